@@ -1,0 +1,11 @@
+# Every dependency comes from Debian's packages (scripts/setup.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(Threads REQUIRED)
+if(ROADFILL_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ROADFILL_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,48 @@
+#include "engine/Engine.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(std::uint64_t seed) : previous_(current_), random_(seed), scene_(clock_) { current_ = this; }
+
+Engine::~Engine() {
+  scene_.Clear();
+  current_ = previous_;
+}
+
+Engine& Engine::Current() {
+  if (current_ == nullptr) {
+    Log::Error("engine: no engine is running");
+    std::abort();
+  }
+  return *current_;
+}
+
+// The frame, one phase a line. Nothing else decides this order, and no game rule may
+// depend on the order of objects within a phase.
+//   in:  dt (already clamped by the backend's clock), the pointer source
+//   out: the scene after one frame; destroyed objects are gone and their handles empty
+void Engine::RunFrame(double dt) {
+  clock_.BeginFrame(dt);
+  if (pointerSource_ != nullptr) pointerSource_->Poll(pointer_);
+  scene_.RunStarts();
+  scene_.RunUpdates();
+  scene_.ResumeTimeWaits();
+  if (physics_ != nullptr) physics_->Step(clock_.Delta());  // contact callbacks inside
+  if (animation_ != nullptr) animation_->Step(clock_.Delta());  // evaluation and IK pass
+  if (renderer_ != nullptr) renderer_->Step(clock_.Delta());
+  scene_.ResumeEndOfFrame();
+  scene_.FlushDestroyed();
+}
+
+void Engine::Quit() {
+  scene_.SendApplicationQuit();
+  scene_.Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Random.h"
+#include "engine/input/PointerState.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/FrameClock.h"
+
+namespace engine {
+
+// A system the frame loop steps at its own phase (physics, animation, rendering).
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void Step(float dt) = 0;
+};
+
+// The running game: clock, random source, pointer state, scene and the frame loop.
+// The backend owns the engine and calls RunFrame once per frame; game code reaches
+// the running engine through Current() (or the Time facade).
+class Engine {
+ public:
+  explicit Engine(std::uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull() { return current_; }
+
+  Scene& GetScene() { return scene_; }
+  FrameClock& Clock() { return clock_; }
+  Random& Rng() { return random_; }
+  const PointerState& Pointer() const { return pointer_; }
+  ScreenSize& Screen() { return screen_; }
+
+  void SetPointerSource(PointerSource* source) { pointerSource_ = source; }
+  void SetPhysics(FrameSystem* physics) { physics_ = physics; }
+  void SetAnimation(FrameSystem* animation) { animation_ = animation; }
+  void SetRenderer(FrameSystem* renderer) { renderer_ = renderer; }
+
+  // One frame of dt seconds (see Engine.cpp for the order of its phases).
+  void RunFrame(double dt);
+
+  void Pause(bool paused) { scene_.SendApplicationPause(paused); }
+  // Tells every behaviour the app quits, then destroys the scene.
+  void Quit();
+
+ private:
+  static Engine* current_;
+  Engine* previous_;
+
+  FrameClock clock_;
+  Random random_;
+  PointerState pointer_;
+  ScreenSize screen_;
+  Scene scene_;
+  PointerSource* pointerSource_ = nullptr;
+  FrameSystem* physics_ = nullptr;
+  FrameSystem* animation_ = nullptr;
+  FrameSystem* renderer_ = nullptr;
+};
+
+// The game's random source.
+inline Random& GameRandom() { return Engine::Current().Rng(); }
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FrameRoutine.h"
+
+namespace engine {
+
+struct Collision;
+
+// A component with game logic, called by the frame loop (see Engine::RunFrame for the
+// order). Start runs before the first Update; Update runs once per frame while the
+// behaviour is enabled and its object active in the hierarchy.
+class Behaviour : public Component {
+ public:
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Enabled, started or about to be, object active in hierarchy and not being destroyed.
+  bool IsActiveAndEnabled() const;
+
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnAnimatorIK(int /*layer*/) {}
+
+  // Runs routine (already at its first wait) until it ends or this behaviour's
+  // object is destroyed.
+  void StartRoutine(FrameRoutine routine);
+
+ private:
+  friend class Scene;
+  bool enabled_ = true;
+  bool started_ = false;
+  std::size_t updateSlot_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/time/FrameClock.h"
+
+namespace engine {
+
+Scene::Scene(FrameClock& clock) : clock_(clock) {}
+
+Scene::~Scene() { Clear(); }
+
+Scene::ConstructionScope::~ConstructionScope() {
+  if (--scene_.constructionDepth_ > 0) return;
+  for (std::size_t i = 0; i < scene_.objects_.size(); ++i) {
+    SceneObject* object = scene_.objects_[i].get();
+    if (object != nullptr && object->GetTransform().Parent() == nullptr) scene_.Wake(*object);
+  }
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& ref = *object;
+  ref.slot_ = objects_.size();
+  objects_.push_back(std::move(object));
+  ++liveObjects_;
+  if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
+  return ref;
+}
+
+void Scene::OnAttached(Component& component) {
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    behaviour->updateSlot_ = behaviours_.size();
+    behaviours_.push_back(behaviour);
+    unstarted_.push_back(behaviour);
+  }
+  if (constructionDepth_ == 0 && component.Object().ActiveInHierarchy()) {
+    component.awakened_ = true;
+    component.Awake();
+  }
+}
+
+// Wakes the components below root that are active in the hierarchy and not awake yet.
+// Awake may add components or objects; indices are re-read on every step.
+void Scene::Wake(SceneObject& root) {
+  if (constructionDepth_ > 0 || !root.ActiveInHierarchy() || root.IsBeingDestroyed()) return;
+  Ref<SceneObject> alive(&root);
+  for (std::size_t i = 0; alive && i < root.components_.size(); ++i) {
+    Component& component = *root.components_[i];
+    if (component.awakened_) continue;
+    component.awakened_ = true;
+    component.Awake();
+  }
+  for (std::size_t i = 0; alive && i < root.GetTransform().ChildCount(); ++i)
+    Wake(root.GetTransform().Child(i)->Object());
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+  for (const auto& object : objects_)
+    if (object && !object->IsBeingDestroyed() && object->Name() == name) return object.get();
+  return nullptr;
+}
+
+void Scene::StartRoutine(const Tracked& owner, FrameRoutine routine) {
+  routines_.Start(owner, std::move(routine), clock_.Now(), clock_.Frame());
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.beingDestroyed_) return;
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->beingDestroyed_ = true;
+    for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->Object());
+  }
+  destroyQueue_.emplace_back(&object);
+}
+
+void Scene::RunStarts() {
+  std::vector<Behaviour*> pending;
+  pending.swap(unstarted_);
+  for (Behaviour* behaviour : pending) {
+    if (behaviour->Object().IsBeingDestroyed()) continue;
+    if (!behaviour->awakened_ || !behaviour->IsActiveAndEnabled()) {
+      unstarted_.push_back(behaviour);
+      continue;
+    }
+    behaviour->started_ = true;
+    behaviour->Start();
+  }
+}
+
+void Scene::RunUpdates() {
+  // Behaviours attached during the walk have not started, so the walk stops at the
+  // count it began with.
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = behaviours_[i];
+    if (behaviour != nullptr && behaviour->started_ && behaviour->IsActiveAndEnabled()) behaviour->Update();
+  }
+}
+
+void Scene::ResumeTimeWaits() { routines_.ResumeTimeWaits(clock_.Now(), clock_.Frame()); }
+
+void Scene::ResumeEndOfFrame() { routines_.ResumeEndOfFrame(clock_.Now(), clock_.Frame()); }
+
+void Scene::FlushDestroyed() {
+  // OnDestroy may destroy more objects; they go in the same flush.
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<SceneObject>> roots;
+    roots.swap(destroyQueue_);
+    for (Ref<SceneObject>& root : roots)
+      if (SceneObject* object = root.Get()) DeleteTree(*object);
+  }
+  if (needsCompaction_) Compact();
+  routines_.DropDeadOwners();
+}
+
+void Scene::DeleteTree(SceneObject& root) {
+  std::vector<SceneObject*> order;  // parents before children
+  order.push_back(&root);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    for (Transform* child : order[i]->GetTransform().Children()) order.push_back(&child->Object());
+
+  root.GetTransform().SetParent(nullptr, false);
+  for (SceneObject* object : order) {
+    object->beingDestroyed_ = true;
+    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+      Component& component = *object->components_[i];
+      if (component.awakened_) component.OnDestroy();
+    }
+  }
+  // Children are deleted before their parents.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    SceneObject* object = *it;
+    for (const auto& component : object->components_) {
+      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        behaviours_[behaviour->updateSlot_] = nullptr;
+        if (!behaviour->started_) std::erase(unstarted_, behaviour);
+      }
+    }
+    std::unique_ptr<SceneObject> owned = std::move(objects_[object->slot_]);
+    --liveObjects_;
+    owned.reset();
+  }
+  needsCompaction_ = true;
+}
+
+void Scene::Compact() {
+  std::size_t kept = 0;
+  for (auto& object : objects_) {
+    if (!object) continue;
+    object->slot_ = kept;
+    objects_[kept++] = std::move(object);
+  }
+  objects_.resize(kept);
+  kept = 0;
+  for (Behaviour* behaviour : behaviours_) {
+    if (behaviour == nullptr) continue;
+    behaviour->updateSlot_ = kept;
+    behaviours_[kept++] = behaviour;
+  }
+  behaviours_.resize(kept);
+  needsCompaction_ = false;
+}
+
+void Scene::SendApplicationPause(bool paused) {
+  ForEachActiveBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+void Scene::SendApplicationQuit() {
+  ForEachActiveBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+}
+
+void Scene::Clear() {
+  routines_.Clear();
+  for (auto& object : objects_)
+    if (object && object->GetTransform().Parent() == nullptr) Destroy(*object);
+  FlushDestroyed();
+  routines_.Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+class FrameClock;
+
+// Owns every scene object and calls the behaviours at the frame loop's phases.
+//
+// Destruction is deferred: Destroy marks an object and its subtree, which from then
+// on get no Start, Update or routine resumption and are skipped by searches; they are
+// deleted at the end of the frame (FlushDestroyed), after the end-of-frame routines.
+// Handles to them read as empty from that point.
+class Scene {
+ public:
+  explicit Scene(FrameClock& clock);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  void Destroy(SceneObject& object);
+  // Deletes everything now (app shutdown, test teardown).
+  void Clear();
+
+  // While a scope is open, components attached to new objects are not woken; closing
+  // it wakes every object built inside it, so a template copy is whole before its
+  // first Awake runs.
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(Scene& scene) : scene_(scene) { ++scene_.constructionDepth_; }
+    ~ConstructionScope();
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+
+  // Active objects (in hierarchy, not being destroyed), in creation order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+      if (!object || !object->ActiveInHierarchy() || object->IsBeingDestroyed()) continue;
+      for (const auto& component : object->Components())
+        if (auto* t = dynamic_cast<T*>(component.get())) found.push_back(t);
+    }
+    return found;
+  }
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& object : objects_) {
+      if (!object || !object->ActiveInHierarchy() || object->IsBeingDestroyed()) continue;
+      if (T* t = object->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  // First live object with this name, active or not.
+  SceneObject* Find(std::string_view name) const;
+  std::size_t ObjectCount() const { return liveObjects_; }
+
+  void StartRoutine(const Tracked& owner, FrameRoutine routine);
+  RoutineScheduler& Routines() { return routines_; }
+
+  // Frame phases, called in order by Engine::RunFrame.
+  void RunStarts();
+  void RunUpdates();
+  void ResumeTimeWaits();
+  void ResumeEndOfFrame();
+  void FlushDestroyed();
+
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  // Calls fn(behaviour) for every live behaviour whose object is active.
+  template <class Fn>
+  void ForEachActiveBehaviour(Fn&& fn) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b != nullptr && b->IsActiveAndEnabled()) fn(*b);
+    }
+  }
+
+ private:
+  friend class SceneObject;
+
+  void OnAttached(Component& component);
+  void Wake(SceneObject& root);
+  void DeleteTree(SceneObject& root);
+  void Compact();
+
+  FrameClock& clock_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::size_t liveObjects_ = 0;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> unstarted_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  RoutineScheduler routines_;
+  int constructionDepth_ = 0;
+  bool needsCompaction_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/scene/SceneObject.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+
+bool Behaviour::IsActiveAndEnabled() const {
+  const SceneObject& o = Object();
+  return enabled_ && o.ActiveInHierarchy() && !o.IsBeingDestroyed();
+}
+
+void Behaviour::StartRoutine(FrameRoutine routine) { Object().GetScene().StartRoutine(*this, std::move(routine)); }
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+  // Components go first, while the object they belong to is still whole.
+  components_.clear();
+  for (Transform* child : std::vector<Transform*>(transform_.Children())) child->SetParent(nullptr, false);
+  transform_.SetParent(nullptr, false);
+}
+
+std::string SceneObject::ToString() const { return name_ + " (SceneObject)"; }
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  Component& attached = *component;
+  components_.push_back(std::move(component));
+  scene_.OnAttached(attached);
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActiveInHierarchy();
+  if (activeInHierarchy_) scene_.Wake(*this);
+}
+
+void SceneObject::OnParentChanged() {
+  const bool wasActive = activeInHierarchy_;
+  RefreshActiveInHierarchy();
+  if (!wasActive && activeInHierarchy_) scene_.Wake(*this);
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.Parent();
+  activeInHierarchy_ = activeSelf_ && (parent == nullptr || parent->Object().activeInHierarchy_);
+  for (Transform* child : transform_.Children()) child->Object().RefreshActiveInHierarchy();
+}
+
+}  // namespace engine

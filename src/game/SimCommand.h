@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct SimOptions {
+  int frames = 600;
+  double dt = 1.0 / 60.0;
+  unsigned long long seed = 1;
+};
+
+// Parses "--frames N --dt S --seed N"; on a bad argument writes why to error and
+// returns false.
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+
+// roadfill sim: runs the game headless. Returns the process exit code.
+int RunSim(const std::vector<std::string>& args);
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "TestWorld.h"
+
+#include "framework/Pauser.h"
+#include "framework/SingletonRecords.h"
+
+namespace testing_support {
+
+namespace {
+void ResetStaticRecords() {
+  Tools::SingletonRecords::ResetAllForTests();
+  Tools::Pauser::ResetIdsForTests();
+}
+}  // namespace
+
+TestWorld::TestWorld(std::uint64_t seed) {
+  ResetStaticRecords();
+  backend_ = std::make_unique<engine::HeadlessBackend>(seed);
+}
+
+TestWorld::~TestWorld() {
+  backend_.reset();
+  // Tearing the scene down marks every singleton as destroyed; the next test starts clean.
+  ResetStaticRecords();
+}
+
+void TestWorld::Step(int frames, double dt) { backend_->Run(frames, dt); }
+
+void TestWorld::StepEach(std::initializer_list<double> frameTimes) {
+  for (double dt : frameTimes) backend_->Step(dt);
+}
+
+int TestWorld::StepSeconds(double seconds, double dt) {
+  const double end = GetEngine().Clock().Now() + seconds;
+  int frames = 0;
+  while (GetEngine().Clock().Now() + 1e-9 < end) {
+    backend_->Step(dt);
+    ++frames;
+  }
+  return frames;
+}
+
+engine::SceneObject& TestWorld::Create(const std::string& name, engine::SceneObject* parent) {
+  return GetScene().CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+}
+
+}  // namespace testing_support
