@@ -1,0 +1,1 @@
+// Keeps the native backend library non-empty before its first source lands.
