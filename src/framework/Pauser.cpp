@@ -30,9 +30,10 @@ engine::FrameRoutine Pauser::WaitRoutine(int milliseconds, std::int32_t id) {
   if (_delayedActions) {
     auto found = _delayedActions->find(id);
     if (found != _delayedActions->end()) {
-      // Emptied before the call, so a callback that schedules again sees a clean map.
+      // A fired binding leaves the map, so a long run does not pile up empty entries.
+      // It leaves before the call: the callback may schedule again and grow the map.
       Action action = std::move(found->second);
-      found->second = Action{};
+      _delayedActions->erase(found);
       action(*this);
     }
   }

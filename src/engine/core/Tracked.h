@@ -26,6 +26,10 @@ class Tracked {
     }
   }
 
+  // True once destruction has been asked for and is waiting for its point in the
+  // frame: the target is still whole, but no routine of its should run again.
+  virtual bool IsDying() const { return false; }
+
   LifeBlock* AcquireLife() const {
     if (life_ == nullptr) life_ = new LifeBlock{this, 1};
     ++life_->refs;

@@ -22,6 +22,8 @@ class Component : public Tracked {
   // Called once, at the deferred destruction point, before the component is deleted.
   virtual void OnDestroy() {}
 
+  bool IsDying() const override;
+
  private:
   friend class SceneObject;
   friend class Scene;

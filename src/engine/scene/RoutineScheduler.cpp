@@ -5,6 +5,11 @@
 namespace engine {
 
 namespace {
+bool OwnerGone(const Ref<const Tracked>& owner) {
+  const Tracked* target = owner.Get();
+  return target == nullptr || target->IsDying();
+}
+
 // Game time is summed from frame times; a microsecond of slack keeps a wait of exactly
 // n frames from slipping a frame on rounding.
 constexpr double kClockSlack = 1e-6;
@@ -43,7 +48,7 @@ void RoutineScheduler::ResumeTimeWaits(double now, std::uint64_t frame) {
   std::vector<Suspended> pending;
   pending.swap(timeWaits_);
   for (Suspended& routine : pending) {
-    if (!routine.owner.IsAlive()) {
+    if (OwnerGone(routine.owner)) {
       routine.handle.destroy();
       continue;
     }
@@ -61,7 +66,7 @@ void RoutineScheduler::ResumeEndOfFrame(double now, std::uint64_t frame) {
   std::vector<Suspended> pending;
   pending.swap(endOfFrameWaits_);
   for (Suspended& routine : pending) {
-    if (!routine.owner.IsAlive()) {
+    if (OwnerGone(routine.owner)) {
       routine.handle.destroy();
       continue;
     }
@@ -75,7 +80,7 @@ void RoutineScheduler::DropDeadOwners() {
   for (std::vector<Suspended>* list : {&timeWaits_, &endOfFrameWaits_}) {
     std::size_t kept = 0;
     for (Suspended& routine : *list) {
-      if (routine.owner.IsAlive()) {
+      if (!OwnerGone(routine.owner)) {
         (*list)[kept++] = std::move(routine);
       } else {
         routine.handle.destroy();

@@ -10,7 +10,7 @@ namespace engine {
 
 // Keeps the suspended routines and resumes them at the two points of the frame that
 // the frame loop names. A routine belongs to an owner (an object or a component) and
-// is destroyed, never resumed, once the owner is gone.
+// is destroyed, never resumed, once the owner is gone or being destroyed.
 class RoutineScheduler {
  public:
   RoutineScheduler() = default;

@@ -7,6 +7,8 @@ namespace engine {
 
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 
+bool Component::IsDying() const { return object_ == nullptr || object_->IsBeingDestroyed(); }
+
 bool Behaviour::IsActiveAndEnabled() const {
   const SceneObject& o = Object();
   return enabled_ && o.ActiveInHierarchy() && !o.IsBeingDestroyed();

@@ -39,6 +39,7 @@ class SceneObject final : public Tracked {
   bool IsPersistent() const { return persistent_; }
   // Destroy has been called on it or an ancestor; it goes at the end of the frame.
   bool IsBeingDestroyed() const { return beingDestroyed_; }
+  bool IsDying() const override { return beingDestroyed_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
