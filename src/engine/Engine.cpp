@@ -2,13 +2,18 @@
 
 #include <cstdlib>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
 
-Engine::Engine(std::uint64_t seed) : previous_(current_), random_(seed), scene_(clock_) { current_ = this; }
+Engine::Engine(std::uint64_t seed)
+    : previous_(current_), random_(seed), scene_(clock_), ownAnimation_(std::make_unique<AnimationSystem>()) {
+  animation_ = ownAnimation_.get();
+  current_ = this;
+}
 
 Engine::~Engine() {
   scene_.Clear();

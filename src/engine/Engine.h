@@ -1,20 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/FrameSystem.h"
 #include "engine/core/Random.h"
 #include "engine/input/PointerState.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
 
 namespace engine {
-
-// A system the frame loop steps at its own phase (physics, animation, rendering).
-class FrameSystem {
- public:
-  virtual ~FrameSystem() = default;
-  virtual void Step(float dt) = 0;
-};
 
 // The running game: clock, random source, pointer state, scene and the frame loop.
 // The backend owns the engine and calls RunFrame once per frame; game code reaches
@@ -37,6 +32,7 @@ class Engine {
 
   void SetPointerSource(PointerSource* source) { pointerSource_ = source; }
   void SetPhysics(FrameSystem* physics) { physics_ = physics; }
+  // The engine steps its own animation system unless another is set.
   void SetAnimation(FrameSystem* animation) { animation_ = animation; }
   void SetRenderer(FrameSystem* renderer) { renderer_ = renderer; }
 
@@ -58,6 +54,7 @@ class Engine {
   Scene scene_;
   PointerSource* pointerSource_ = nullptr;
   FrameSystem* physics_ = nullptr;
+  std::unique_ptr<FrameSystem> ownAnimation_;
   FrameSystem* animation_ = nullptr;
   FrameSystem* renderer_ = nullptr;
 };

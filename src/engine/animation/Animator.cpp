@@ -1,0 +1,72 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+namespace {
+std::vector<Animator*>& Registry() {
+  static std::vector<Animator*> animators;
+  return animators;
+}
+}  // namespace
+
+const std::vector<Animator*>& Animator::All() { return Registry(); }
+
+void Animator::Awake() { Registry().push_back(this); }
+
+void Animator::OnDestroy() { std::erase(Registry(), this); }
+
+void Animator::AddClip(AnimationClip clip) {
+  playing_ = nullptr;  // the vector may move its clips
+  clips_.push_back(std::move(clip));
+}
+
+void Animator::SetTrigger(const std::string& trigger) {
+  ++triggerCounts_[trigger];
+  auto found = std::find_if(clips_.begin(), clips_.end(), [&](const AnimationClip& c) { return c.name == trigger; });
+  if (found == clips_.end()) return;
+  playing_ = &*found;
+  time_ = 0.0f;
+}
+
+int Animator::TriggerCount(const std::string& trigger) const {
+  auto found = triggerCounts_.find(trigger);
+  return found == triggerCounts_.end() ? 0 : found->second;
+}
+
+void Animator::Evaluate(float dt) {
+  if (playing_ == nullptr || !IsActiveAndEnabled()) return;
+  time_ += dt;
+  Pose(time_);
+  if (time_ >= playing_->Duration()) playing_ = nullptr;
+}
+
+void Animator::Pose(float time) {
+  for (const AnimationClip::Track& track : playing_->tracks) {
+    Transform* target = Resolve(track.path);
+    if (target == nullptr) continue;
+    const Vec3 value = AnimationClip::Sample(track.keys, time);
+    switch (track.property) {
+      case AnimationClip::Property::Position: target->SetLocalPosition(value); break;
+      case AnimationClip::Property::Rotation: target->SetLocalRotation(Euler(value)); break;
+      case AnimationClip::Property::Scale: target->SetLocalScale(value); break;
+    }
+  }
+}
+
+Transform* Animator::Resolve(const std::string& path) {
+  Transform* at = &GetTransform();
+  std::size_t start = 0;
+  while (at != nullptr && start < path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    at = at->Find(std::string_view(path).substr(start, end - start));
+    start = end + 1;
+  }
+  return at;
+}
+
+}  // namespace engine
