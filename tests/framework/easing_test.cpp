@@ -26,8 +26,17 @@ TEST(Easing, KnownValuesIncludingOutsideTheUnitRange) {
       {"quad 0", Easing::EaseInOutQuad, 0.0f, 0.0f},    {"quad 1", Easing::EaseInOutQuad, 1.0f, 1.0f},
       {"quad .25", Easing::EaseInOutQuad, 0.25f, 0.125f}, {"quad .75", Easing::EaseInOutQuad, 0.75f, 0.875f},
       {"quad .5 (second branch)", Easing::EaseInOutQuad, 0.5f, 0.5f},
+      {"bounce 0", Easing::EaseInOutBounce, 0.0f, 0.0f},  {"bounce 1", Easing::EaseInOutBounce, 1.0f, 1.0f},
+      {"bounce .5", Easing::EaseInOutBounce, 0.5f, 0.5f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(c.curve(c.t), c.expected) << c.name;
+}
+
+TEST(Easing, BounceHopsBeforeItLeavesZero) {
+  EXPECT_NEAR(Easing::EaseInOutBounce(0.25f), 0.11719f, 1e-4f);
+  EXPECT_NEAR(Easing::EaseInOutBounce(0.75f), 0.88281f, 1e-4f);
+  EXPECT_NEAR(Easing::EaseInOutBounce(29.0f / 30.0f), 0.9939f, 1e-4f);
+  for (float back : {0.0455f, 0.1364f, 0.3182f}) EXPECT_NEAR(Easing::EaseInOutBounce(back), 0.0f, 1e-3f);
 }
 
 TEST(Easing, SplitCurveIsContinuousAtItsJoin) {
