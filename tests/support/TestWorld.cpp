@@ -2,6 +2,7 @@
 
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
+#include "services/ThirdPartyIntegrations.h"
 
 namespace testing_support {
 
@@ -9,6 +10,7 @@ namespace {
 void ResetStaticRecords() {
   Tools::SingletonRecords::ResetAllForTests();
   Tools::Pauser::ResetIdsForTests();
+  Brenvik::ThirdPartyIntegrations::ResetForTests();
 }
 }  // namespace
 

@@ -1,1 +1,0 @@
-// Keeps the native backend library non-empty before its first source lands.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/services/AnalyticsSdk.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/services/SocialSdk.h"
+#include "engine/services/UuidGenerator.h"
+
+namespace engine {
+
+// The services a device may lack, as one set of non-owned pointers. A null entry
+// stands for the default: settings in memory, the nil-UUID stand-in, and the
+// recording analytics and social services (log only).
+struct ServiceSet {
+  SettingsStore* settings = nullptr;
+  UuidGenerator* uuid = nullptr;
+  AnalyticsSdk* analytics = nullptr;
+  SocialSdk* social = nullptr;
+};
+
+// Where game code reaches the services, at the point of use: Services::Settings(),
+// asked each time, never kept. Backends and tests install their own with
+// ScopedServices; whoever installs a service keeps it alive while it is installed.
+class Services {
+ public:
+  static SettingsStore& Settings();
+  static UuidGenerator& Uuid();
+  static AnalyticsSdk& Analytics();
+  static SocialSdk& Social();
+
+  // What is installed now (null entries: the defaults).
+  static ServiceSet Installed() { return installed_; }
+  // Replaces the whole set; null entries go back to the defaults.
+  static void Install(const ServiceSet& services) { installed_ = services; }
+
+ private:
+  static ServiceSet installed_;
+};
+
+}  // namespace engine
