@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/native/NativeServices.h"
 
 namespace game {
 
@@ -42,6 +43,9 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
       ok = ParseNumber(value, options.dt) && std::isfinite(options.dt) && options.dt >= 0.0;
     } else if (flag == "--seed") {
       ok = ParseNumber(value, options.seed);
+    } else if (flag == "--settings-dir") {
+      options.settingsDir = value;
+      ok = !value.empty();
     } else {
       error = "unknown option " + flag;
       return false;
@@ -58,9 +62,11 @@ int RunSim(const std::vector<std::string>& args) {
   SimOptions options;
   std::string error;
   if (!ParseSimOptions(args, options, error)) {
-    std::fprintf(stderr, "roadfill sim: %s\nusage: roadfill sim [--frames N] [--dt S] [--seed N]\n", error.c_str());
+    std::fprintf(stderr, "roadfill sim: %s\nusage: roadfill sim [--frames N] [--dt S] [--seed N] [--settings-dir DIR]\n",
+                 error.c_str());
     return 2;
   }
+  engine::NativeServices services(options.settingsDir);  // outlives the scene
   engine::HeadlessBackend backend(options.seed);
   backend.Run(options.frames, options.dt);
   std::printf("sim: %d frames at dt %g s (seed %llu), %.3f s of game time\n", options.frames, options.dt,

@@ -9,9 +9,10 @@ struct SimOptions {
   int frames = 600;
   double dt = 1.0 / 60.0;
   unsigned long long seed = 1;
+  std::string settingsDir;  // empty: settings in memory, the user's files untouched
 };
 
-// Parses "--frames N --dt S --seed N"; on a bad argument writes why to error and
+// Parses "--frames N --dt S --seed N --settings-dir DIR"; on a bad argument writes why to error and
 // returns false.
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
 
