@@ -35,6 +35,10 @@ class Engine {
   // The engine steps its own animation system unless another is set.
   void SetAnimation(FrameSystem* animation) { animation_ = animation; }
   void SetRenderer(FrameSystem* renderer) { renderer_ = renderer; }
+  // The systems set above, or nullptr; components reach their system through these.
+  FrameSystem* Physics() const { return physics_; }
+  FrameSystem* Animation() const { return animation_; }
+  FrameSystem* Renderer() const { return renderer_; }
 
   // One frame of dt seconds (see Engine.cpp for the order of its phases).
   void RunFrame(double dt);
