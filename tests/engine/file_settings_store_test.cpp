@@ -1,5 +1,3 @@
-#include "engine/backend/native/FileSettingsStore.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +6,7 @@
 #include <regex>
 
 #include "../services/TempDir.h"
+#include "engine/backend/native/FileSettingsStore.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -107,8 +106,7 @@ TEST_P(FileSettingsStoreBadFile, IsSetAsideWithItsContentsAndTheStoreStartsEmpty
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileSettingsStoreBadFile,
-                         testing::Values(BadFile{"Garbage", "\x01\x02 not json at all"},
-                                         BadFile{"Empty", ""},
+                         testing::Values(BadFile{"Garbage", "\x01\x02 not json at all"}, BadFile{"Empty", ""},
                                          BadFile{"Truncated", "{\"UUID\": \"0b3e"},
                                          BadFile{"NotAnObject", "[\"UUID\", \"abc\"]"},
                                          BadFile{"NonStringValue", "{\"UUID\": 12, \"name\": \"kept\"}"}),

@@ -1,11 +1,10 @@
-#include "engine/backend/native/LibuuidGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
 #include "TestWorld.h"
+#include "engine/backend/native/LibuuidGenerator.h"
 
 namespace {
 

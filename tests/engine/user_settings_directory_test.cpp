@@ -1,6 +1,6 @@
-#include "engine/backend/native/UserSettingsDirectory.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/backend/native/UserSettingsDirectory.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ TEST(UserSettingsDirectory, FollowsTheXdgRules) {
   const Case cases[] = {
       {"/xdg/config", "/home/ann", "/xdg/config/roadfill"},
       {nullptr, "/home/ann", "/home/ann/.config/roadfill"},
-      {"", "/home/ann", "/home/ann/.config/roadfill"},           // set but empty: ignored
+      {"", "/home/ann", "/home/ann/.config/roadfill"},              // set but empty: ignored
       {"relative/dir", "/home/ann", "/home/ann/.config/roadfill"},  // relative: ignored
       {nullptr, nullptr, ""},
       {nullptr, "relative-home", ""},

@@ -1,5 +1,3 @@
-#include "engine/backend/native/NativeServices.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 
 #include "TempDir.h"
 #include "TestWorld.h"
+#include "engine/backend/native/NativeServices.h"
 #include "engine/core/Log.h"
 #include "services/ThirdPartyIntegrations.h"
 
@@ -34,7 +33,8 @@ AppStart StartApp(const std::filesystem::path& dir) {
   TestWorld world;
   world.CreateWith<Brenvik::ThirdPartyIntegrations>("Services");
   world.Step();
-  AppStart run{services.Settings().GetString("UUID"), services.Events().Texts(), loadLog.Texts(engine::LogLevel::Warning)};
+  AppStart run{services.Settings().GetString("UUID"), services.Events().Texts(),
+               loadLog.Texts(engine::LogLevel::Warning)};
   for (const std::string& warning : world.Log().Texts(engine::LogLevel::Warning)) run.warnings.push_back(warning);
   return run;
 }

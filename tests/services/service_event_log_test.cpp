@@ -1,5 +1,3 @@
-#include "engine/services/ServiceEventLog.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include "engine/services/RecordingAnalyticsSdk.h"
 #include "engine/services/RecordingSocialSdk.h"
 #include "engine/services/ScopedServices.h"
+#include "engine/services/ServiceEventLog.h"
 #include "engine/services/Services.h"
 
 namespace {
@@ -32,8 +31,7 @@ TEST(ServiceEventLog, EachCallGoesToTheLogAndToOneJsonLineOfTheFile) {
   analytics.SetCustomUserId("id \"quoted\"\n");
   analytics.Init();
 
-  EXPECT_THAT(log.Texts(LogLevel::Info),
-              ElementsAre("analytics: SetCustomUserId id \"quoted\"\n", "analytics: Init"));
+  EXPECT_THAT(log.Texts(LogLevel::Info), ElementsAre("analytics: SetCustomUserId id \"quoted\"\n", "analytics: Init"));
   std::istringstream lines(ReadFile(dir / "events.jsonl"));
   std::vector<nlohmann::json> parsed;
   for (std::string line; std::getline(lines, line);) parsed.push_back(nlohmann::json::parse(line));

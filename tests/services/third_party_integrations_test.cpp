@@ -1,5 +1,3 @@
-#include "services/ThirdPartyIntegrations.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include "engine/services/RecordingSocialSdk.h"
 #include "engine/services/ScopedServices.h"
 #include "engine/services/ServiceEventLog.h"
+#include "services/ThirdPartyIntegrations.h"
 
 namespace {
 
@@ -62,7 +61,8 @@ TEST_F(ThirdPartyIntegrationsTest, FirstStartSavesANewIdAndTagsAnalyticsBeforeIt
   ASSERT_EQ(settings.writes, 1);
   ASSERT_EQ(uuid.calls, 1);
   const std::string id = settings.GetString("UUID");
-  EXPECT_TRUE(std::regex_match(id, std::regex(R"([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12})")))
+  EXPECT_TRUE(
+      std::regex_match(id, std::regex(R"([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12})")))
       << id;
   EXPECT_THAT(Calls(), ElementsAre("social: Init", "social: IsInitialized true", "social: ActivateApp",
                                    "analytics: SetCustomUserId " + id, "analytics: Init"));
@@ -80,9 +80,9 @@ TEST_F(ThirdPartyIntegrationsTest, SocialNotReadyAtStartGetsASecondInitWhoseCall
   social.SetCompletion(RecordingSocialSdk::Completion::OnRequest);
   Start();
   const std::string id = settings.GetString("UUID");
-  EXPECT_THAT(Calls(), ElementsAre("social: Init", "social: IsInitialized false",
-                                   "social: Init with completion callback", "analytics: SetCustomUserId " + id,
-                                   "analytics: Init"));
+  EXPECT_THAT(Calls(),
+              ElementsAre("social: Init", "social: IsInitialized false", "social: Init with completion callback",
+                          "analytics: SetCustomUserId " + id, "analytics: Init"));
   events.Clear();
   social.CompleteInit();
   EXPECT_THAT(Calls(), ElementsAre("social: ActivateApp"));
