@@ -18,6 +18,7 @@ struct Defaults {
   ServiceEventLog events;
   RecordingAnalyticsSdk analytics{events};
   RecordingSocialSdk social{events};
+  RecordingVibration haptics;
 };
 
 Defaults& GetDefaults() {
@@ -38,5 +39,11 @@ AnalyticsSdk& Services::Analytics() {
 }
 
 SocialSdk& Services::Social() { return installed_.social != nullptr ? *installed_.social : GetDefaults().social; }
+
+}  // namespace engine
+
+namespace engine {
+
+Vibration& Services::Haptics() { return installed_.haptics != nullptr ? *installed_.haptics : GetDefaults().haptics; }
 
 }  // namespace engine

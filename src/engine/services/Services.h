@@ -4,17 +4,20 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/services/UuidGenerator.h"
+#include "engine/services/Vibration.h"
 
 namespace engine {
 
 // The services a device may lack, as one set of non-owned pointers. A null entry
 // stands for the default: settings in memory, the nil-UUID stand-in, and the
-// recording analytics and social services (log only).
+// recording analytics and social services (log only), and a vibration motor that
+// only counts its calls.
 struct ServiceSet {
   SettingsStore* settings = nullptr;
   UuidGenerator* uuid = nullptr;
   AnalyticsSdk* analytics = nullptr;
   SocialSdk* social = nullptr;
+  Vibration* haptics = nullptr;
 };
 
 // Where game code reaches the services, at the point of use: Services::Settings(),
@@ -26,6 +29,7 @@ class Services {
   static UuidGenerator& Uuid();
   static AnalyticsSdk& Analytics();
   static SocialSdk& Social();
+  static Vibration& Haptics();
 
   // What is installed now (null entries: the defaults).
   static ServiceSet Installed() { return installed_; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <map>
 
 namespace engine {
 
@@ -11,20 +11,27 @@ class Vibration {
   virtual void Vibrate(int milliseconds) = 0;
 };
 
-// Keeps every call: the headless default, so tests and the bot can count them.
+// Counts every call by its duration: the headless default, so tests and the bot can
+// count them. Counts, not a list, so a long run stays small.
 class RecordingVibration final : public Vibration {
  public:
-  void Vibrate(int milliseconds) override { calls_.push_back(milliseconds); }
-  const std::vector<int>& Calls() const { return calls_; }
-  int Count(int milliseconds) const {
-    int n = 0;
-    for (int c : calls_) n += c == milliseconds ? 1 : 0;
-    return n;
+  void Vibrate(int milliseconds) override {
+    ++counts_[milliseconds];
+    ++total_;
   }
-  void Clear() { calls_.clear(); }
+  int Count(int milliseconds) const {
+    auto found = counts_.find(milliseconds);
+    return found == counts_.end() ? 0 : found->second;
+  }
+  int Total() const { return total_; }
+  void Clear() {
+    counts_.clear();
+    total_ = 0;
+  }
 
  private:
-  std::vector<int> calls_;
+  std::map<int, int> counts_;
+  int total_ = 0;
 };
 
 }  // namespace engine
