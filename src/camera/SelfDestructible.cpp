@@ -1,0 +1,10 @@
+#include "camera/SelfDestructible.h"
+
+#include "engine/scene/Scene.h"
+
+void SelfDestructible::Awake() { StartRoutine(DestroyLater()); }
+
+engine::FrameRoutine SelfDestructible::DestroyLater() {
+  co_await engine::WaitSeconds{Seconds};
+  Object().GetScene().Destroy(Object());
+}

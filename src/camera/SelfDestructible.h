@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+// Destroys its object a set time after creation: how short-lived effects (dust,
+// drop splashes, salutes) clean up after themselves.
+class SelfDestructible final : public engine::Behaviour {
+ public:
+  float Seconds = 0.0f;
+
+  void Awake() override;
+
+ private:
+  engine::FrameRoutine DestroyLater();
+};
