@@ -10,12 +10,14 @@ Scene::Scene(FrameClock& clock) : clock_(clock) {}
 
 Scene::~Scene() { Clear(); }
 
+// Only the objects touched inside the scope are woken, so building a copy costs the size
+// of the copy, not of the scene (the road lays thousands of copies).
 Scene::ConstructionScope::~ConstructionScope() {
   if (--scene_.constructionDepth_ > 0) return;
-  for (std::size_t i = 0; i < scene_.objects_.size(); ++i) {
-    SceneObject* object = scene_.objects_[i].get();
-    if (object != nullptr && object->GetTransform().Parent() == nullptr) scene_.Wake(*object);
-  }
+  std::vector<Ref<SceneObject>> pending;
+  pending.swap(scene_.pendingWake_);
+  for (const Ref<SceneObject>& object : pending)
+    if (SceneObject* o = object.Get()) scene_.Wake(*o);
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -34,16 +36,26 @@ void Scene::OnAttached(Component& component) {
     behaviours_.push_back(behaviour);
     unstarted_.push_back(behaviour);
   }
-  if (constructionDepth_ == 0 && component.Object().ActiveInHierarchy()) {
+  if (constructionDepth_ > 0) {
+    QueueWake(component.Object());
+  } else if (component.Object().ActiveInHierarchy()) {
     component.awakened_ = true;
     component.Awake();
   }
 }
 
+void Scene::QueueWake(SceneObject& object) {
+  if (pendingWake_.empty() || pendingWake_.back().Get() != &object) pendingWake_.emplace_back(&object);
+}
+
 // Wakes the components below root that are active in the hierarchy and not awake yet.
 // Awake may add components or objects; indices are re-read on every step.
 void Scene::Wake(SceneObject& root) {
-  if (constructionDepth_ > 0 || !root.ActiveInHierarchy() || root.IsBeingDestroyed()) return;
+  if (constructionDepth_ > 0) {
+    QueueWake(root);
+    return;
+  }
+  if (!root.ActiveInHierarchy() || root.IsBeingDestroyed()) return;
   Ref<SceneObject> alive(&root);
   for (std::size_t i = 0; alive && i < root.components_.size(); ++i) {
     Component& component = *root.components_[i];

@@ -94,6 +94,8 @@ class Scene {
 
   void OnAttached(Component& component);
   void Wake(SceneObject& root);
+  // Inside a construction scope: remember to wake this object when the scope closes.
+  void QueueWake(SceneObject& object);
   void DeleteTree(SceneObject& root);
   void Compact();
 
@@ -105,6 +107,7 @@ class Scene {
   std::vector<Ref<SceneObject>> destroyQueue_;
   RoutineScheduler routines_;
   int constructionDepth_ = 0;
+  std::vector<Ref<SceneObject>> pendingWake_;
   bool needsCompaction_ = false;
 };
 

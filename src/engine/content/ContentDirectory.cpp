@@ -1,0 +1,52 @@
+#include "engine/content/ContentDirectory.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/content/ContentLibrary.h"
+
+namespace engine {
+
+bool ReadTextFile(const std::filesystem::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  text = buffer.str();
+  return true;
+}
+
+void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& root) {
+  const std::filesystem::path scene = root / "scene.json";
+  std::string text;
+  if (ReadTextFile(scene, text))
+    library.AddSceneFile(scene.generic_string(), text);
+  else
+    library.AddProblem({scene.generic_string(), "", "", "cannot read the scene file"});
+
+  for (const char* folder : {"templates", "levels"}) {
+    const std::filesystem::path dir = root / folder;
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& item : std::filesystem::directory_iterator(dir, error))
+      if (item.is_regular_file() && item.path().extension() == ".json") files.push_back(item.path());
+    if (error) {
+      library.AddProblem({dir.generic_string(), "", "", "cannot read the folder: " + error.message()});
+      continue;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+      if (ReadTextFile(file, text))
+        library.AddTemplateFile(file.generic_string(), text);
+      else
+        library.AddProblem({file.generic_string(), "", "", "cannot read the file"});
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/content/ContentLibrary.h"
+
+#include <filesystem>
+#include <unordered_set>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/JsonText.h"
+#include "engine/content/TemplateBuilder.h"
+
+namespace engine {
+
+ContentLibrary::ContentLibrary(const ComponentRegistry& registry) : registry_(registry) {}
+
+ContentLibrary::~ContentLibrary() = default;
+
+void ContentLibrary::AddTemplateFile(std::string path, std::string_view text) {
+  std::string name = std::filesystem::path(path).stem().string();
+  sources_.push_back({std::move(path), std::move(name), false, std::string(text), std::nullopt});
+}
+
+void ContentLibrary::AddSceneFile(std::string path, std::string_view text) {
+  sources_.push_back({std::move(path), "", true, std::string(text), std::nullopt});
+}
+
+const Template* ContentLibrary::FindTemplate(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it != templates_.end() ? it->second.get() : nullptr;
+}
+
+std::vector<std::string> ContentLibrary::TemplateNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, t] : templates_) names.push_back(name);
+  return names;
+}
+
+bool ContentLibrary::Build() {
+  std::map<std::string, std::string> fileOfName;
+  bool sawScene = false;
+  TemplateBuilder builder(registry_, problems_);
+  for (Source& source : sources_) {
+    std::string error;
+    source.json = ParseJsonText(source.text, error);
+    if (!source.json) {
+      problems_.push_back({source.path, "", "", error});
+      if (!source.scene) unreadable_.insert(source.name);
+    }
+    const Json* json = source.json ? &*source.json : nullptr;
+    if (source.scene) {
+      if (sawScene) {
+        problems_.push_back({source.path, "", "", "a second scene file"});
+        continue;
+      }
+      sawScene = true;
+      builder.AddScene(source.path, json);
+      continue;
+    }
+    auto [it, fresh] = fileOfName.emplace(source.name, source.path);
+    if (!fresh) {
+      problems_.push_back({source.path, "", "", "template name '" + source.name + "' is taken by " + it->second});
+      continue;
+    }
+    builder.AddTemplate(source.name, source.path, json);
+  }
+  builder.BuildAll();
+  for (const std::string& name : builder.IncompleteNames()) unreadable_.insert(name);
+  templates_ = builder.TakeTemplates();
+  scene_ = builder.TakeScene();
+
+  // Links first (every template exists by now), then the checks, which read linked values.
+  for (auto& [name, t] : templates_) Link(*t);
+  if (scene_) Link(*scene_);
+  for (auto& [name, t] : templates_) Check(*t);
+  if (scene_) Check(*scene_);
+
+  // A mistake in a base template reaches every template built from it: say it once.
+  std::unordered_set<std::string> seen;
+  std::vector<ContentProblem> unique;
+  for (ContentProblem& problem : problems_)
+    if (seen.insert(problem.ToString()).second) unique.push_back(std::move(problem));
+  problems_ = std::move(unique);
+  return problems_.empty();
+}
+
+void ContentLibrary::Link(Template& owner) {
+  for (PreparedObject& object : owner.MutableObjects()) {
+    for (PreparedComponent& component : object.components) {
+      for (PreparedField& field : component.fields) {
+        if (field.desc->GetKind() != FieldDesc::Kind::TemplateRef) continue;
+        const std::string where = component.type->Name() + "." + field.desc->Name();
+        std::vector<const Template*> found;
+        for (const std::string& name : field.names) {
+          const Template* target = name.empty() ? nullptr : FindTemplate(name);
+          if (!name.empty() && target == nullptr && unreadable_.count(name) == 0) {
+            problems_.push_back({field.place.file, field.place.object, where, "no template named '" + name + "'"});
+          } else if (target != nullptr && field.desc->TargetType() != typeid(void) &&
+                     target->RootComponent(field.desc->TargetType()) == nullptr) {
+            problems_.push_back({field.place.file, field.place.object, where,
+                                 "template '" + name + "' has no " + registry_.NameOf(field.desc->TargetType()) +
+                                     " component on its root"});
+            target = nullptr;
+          }
+          found.push_back(target);
+        }
+        field.desc->Link(field, found);
+      }
+    }
+  }
+}
+
+void ContentLibrary::Check(const Template& owner) {
+  for (const PreparedObject& object : owner.Objects()) {
+    for (const PreparedComponent& component : object.components) {
+      for (const auto& desc : component.type->Fields()) {
+        if (!desc->IsRequired()) continue;
+        const PreparedField* field = component.FindField(desc->Name());
+        const bool missing = field == nullptr || (desc->GetKind() != FieldDesc::Kind::Value && field->IsNull());
+        if (!missing) continue;
+        const char* what = desc->GetKind() == FieldDesc::Kind::TemplateRef ? "template"
+                           : desc->GetKind() == FieldDesc::Kind::ObjectRef  ? "object reference"
+                                                                            : "value";
+        problems_.push_back({owner.File(), object.path, component.type->Name() + "." + desc->Name(),
+                             std::string("required ") + what + " is not set"});
+      }
+      ComponentCheck check;
+      component.type->RunChecks(component, check);
+      for (const ComponentCheck::Failure& failure : check.Failures())
+        problems_.push_back({owner.File(), object.path, component.type->Name() + "." + failure.field, failure.message});
+    }
+  }
+}
+
+}  // namespace engine

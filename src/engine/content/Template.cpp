@@ -1,0 +1,77 @@
+#include "engine/content/Template.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/content/ComponentType.h"
+#include "engine/content/FieldDesc.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+bool PreparedField::IsNull() const {
+  for (const std::string& name : names)
+    if (!name.empty()) return false;
+  return true;
+}
+
+const PreparedField* PreparedComponent::FindField(std::string_view name) const {
+  for (const PreparedField& field : fields)
+    if (field.desc->Name() == name) return &field;
+  return nullptr;
+}
+
+const PreparedComponent* Template::FindComponent(int object, std::type_index type) const {
+  if (object < 0 || static_cast<std::size_t>(object) >= objects_.size()) return nullptr;
+  for (const PreparedComponent& component : objects_[static_cast<std::size_t>(object)].components)
+    if (component.type->Type() == type) return &component;
+  return nullptr;
+}
+
+Mat4 Template::ObjectToWorld(int object) const {
+  Mat4 world(1.0f);
+  for (int i = object; i >= 0 && static_cast<std::size_t>(i) < objects_.size();
+       i = objects_[static_cast<std::size_t>(i)].parent) {
+    const PreparedObject& o = objects_[static_cast<std::size_t>(i)];
+    const Mat4 local = glm::translate(Mat4(1.0f), o.position) * glm::mat4_cast(o.rotation) *
+                       glm::scale(Mat4(1.0f), o.scale);
+    world = local * world;
+  }
+  return world;
+}
+
+SceneObject& Template::Instantiate(Scene& scene) const { return *InstantiateAll(scene).front(); }
+
+std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
+  std::vector<SceneObject*> made(objects_.size(), nullptr);
+  std::vector<Component*> components;
+  std::vector<SceneObject*> roots;
+  {
+    Scene::ConstructionScope building(scene);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      const PreparedObject& prepared = objects_[i];
+      Transform* parent = prepared.parent >= 0 ? &made[static_cast<std::size_t>(prepared.parent)]->GetTransform()
+                                               : nullptr;
+      SceneObject& object = scene.CreateObject(prepared.name, parent);
+      Transform& transform = object.GetTransform();
+      transform.SetLocalPosition(prepared.position);
+      transform.SetLocalRotation(prepared.rotation);
+      transform.SetLocalScale(prepared.scale);
+      if (!prepared.active) object.SetActive(false);
+      for (const PreparedComponent& component : prepared.components)
+        components.push_back(&component.type->Create(object));
+      made[i] = &object;
+      if (parent == nullptr) roots.push_back(&object);
+    }
+    // References are set once every object of the copy exists.
+    std::size_t next = 0;
+    for (const PreparedObject& prepared : objects_)
+      for (const PreparedComponent& component : prepared.components) {
+        Component& target = *components[next++];
+        for (const PreparedField& field : component.fields) field.desc->Apply(target, field, made);
+      }
+  }
+  return roots;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class ComponentType;
+class FieldDesc;
+class Scene;
+class SceneObject;
+
+// Where a value was written, for problems found after reading (links, checks).
+struct ContentPlace {
+  std::string file;
+  std::string object;
+};
+
+struct PreparedField {
+  const FieldDesc* desc = nullptr;
+  std::any value;                  // the finished value (template references once linked)
+  std::vector<std::string> names;  // references as written; "" is a null entry
+  std::vector<int> objects;        // object references: indices into the template's objects, -1 for none
+  ContentPlace place;
+
+  // A reference that names nothing (null, or an empty list).
+  bool IsNull() const;
+};
+
+struct PreparedComponent {
+  const ComponentType* type = nullptr;
+  std::vector<PreparedField> fields;  // only the fields the content sets
+
+  const PreparedField* FindField(std::string_view name) const;
+  // The value the content gives the field, or nullptr when it keeps its default.
+  template <class V>
+  const V* Value(std::string_view name) const {
+    const PreparedField* field = FindField(name);
+    return field != nullptr ? std::any_cast<V>(&field->value) : nullptr;
+  }
+};
+
+struct PreparedObject {
+  std::string name;
+  std::string path;  // from the template's root ("" for the root itself), for problems
+  int parent = -1;   // index into the template's objects; -1 for a root
+  Vec3 position{0.0f};
+  Quat rotation = QuatIdentity();
+  Vec3 scale{1.0f};
+  bool active = true;
+  std::vector<PreparedComponent> components;
+};
+
+// A template ready to copy: its objects in pre-order (parents before children), every
+// value parsed and every reference resolved, so a copy costs object creation and field
+// assignment only. The scene is a template with several roots.
+class Template {
+ public:
+  Template(std::string name, std::string file, std::vector<PreparedObject> objects)
+      : name_(std::move(name)), file_(std::move(file)), objects_(std::move(objects)) {}
+
+  const std::string& Name() const { return name_; }
+  const std::string& File() const { return file_; }
+  std::span<const PreparedObject> Objects() const { return objects_; }
+  std::vector<PreparedObject>& MutableObjects() { return objects_; }
+
+  // The prepared component of that type on object index, or nullptr.
+  const PreparedComponent* FindComponent(int object, std::type_index type) const;
+  const PreparedComponent* RootComponent(std::type_index type) const { return FindComponent(0, type); }
+  // World placement of object index when the template stands at its own placement.
+  Mat4 ObjectToWorld(int object) const;
+
+  // Builds a fresh copy in scene at the template's own placement, with no parent.
+  // Every object and component exists and every reference points into the copy
+  // before the first Awake runs. Returns the (first) root.
+  SceneObject& Instantiate(Scene& scene) const;
+  // Every root (the scene template has several).
+  std::vector<SceneObject*> InstantiateAll(Scene& scene) const;
+
+ private:
+  std::string name_;
+  std::string file_;
+  std::vector<PreparedObject> objects_;
+};
+
+}  // namespace engine

@@ -1,0 +1,423 @@
+#include "engine/content/TemplateBuilder.h"
+
+#include <unordered_set>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentValue.h"
+
+namespace engine {
+
+struct TemplateBuilder::Node {
+  struct Field {
+    PreparedField field;
+    const Node* anchor = nullptr;  // root of the file the value was written in
+  };
+  struct Component {
+    const ComponentType* type = nullptr;
+    std::vector<Field> fields;
+  };
+
+  std::string name;
+  Vec3 position{0.0f};
+  Quat rotation = QuatIdentity();
+  Vec3 scale{1.0f};
+  bool active = true;
+  std::vector<Component> components;
+  std::vector<std::unique_ptr<Node>> children;
+
+  Node* FindChild(const std::string& childName) const {
+    for (const auto& child : children)
+      if (child->name == childName) return child.get();
+    return nullptr;
+  }
+};
+
+struct TemplateBuilder::Entry {
+  enum class State { Unbuilt, Building, Built };
+  std::string name;
+  std::string file;
+  const Json* json = nullptr;
+  bool scene = false;
+  State state = State::Unbuilt;
+  // Its extends chain ends in a file that could not be read or a template that does not
+  // exist: it is not built, and what names it gets no problem of its own.
+  bool incomplete = false;
+  std::unique_ptr<Node> root;
+};
+
+struct TemplateBuilder::Context {
+  Entry& entry;
+};
+
+namespace {
+
+std::string ChildPath(const std::string& parent, const std::string& child) {
+  return parent.empty() ? child : parent + "/" + child;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    parts.push_back(path.substr(start, end - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+TemplateBuilder::TemplateBuilder(const ComponentRegistry& registry, std::vector<ContentProblem>& problems)
+    : registry_(registry), problems_(problems) {}
+
+TemplateBuilder::~TemplateBuilder() = default;
+
+void TemplateBuilder::AddTemplate(std::string name, std::string file, const Json* json) {
+  auto entry = std::make_unique<Entry>();
+  entry->name = std::move(name);
+  entry->file = std::move(file);
+  entry->json = json;
+  entries_.push_back(std::move(entry));
+}
+
+void TemplateBuilder::AddScene(std::string file, const Json* json) {
+  auto entry = std::make_unique<Entry>();
+  entry->file = std::move(file);
+  entry->json = json;
+  entry->scene = true;
+  entries_.push_back(std::move(entry));
+}
+
+void TemplateBuilder::Problem(const std::string& file, const std::string& object, const std::string& field,
+                              std::string message) {
+  problems_.push_back({file, object, field, std::move(message)});
+}
+
+TemplateBuilder::Entry* TemplateBuilder::FindEntry(const std::string& name) {
+  for (auto& entry : entries_)
+    if (!entry->scene && entry->name == name) return entry.get();
+  return nullptr;
+}
+
+void TemplateBuilder::BuildAll() {
+  for (auto& entry : entries_)
+    if (entry->state == Entry::State::Unbuilt) BuildEntry(*entry);
+  for (auto& entry : entries_) {
+    if (!entry->root || entry->incomplete) continue;
+    std::unique_ptr<Template> built = Flatten(*entry);
+    if (entry->scene)
+      scene_ = std::move(built);
+    else
+      templates_[entry->name] = std::move(built);
+  }
+}
+
+void TemplateBuilder::BuildEntry(Entry& entry) {
+  entry.state = Entry::State::Building;
+  const Context context{entry};
+  if (entry.json == nullptr) {
+    entry.incomplete = true;
+    entry.state = Entry::State::Built;
+    return;
+  }
+  const Json& json = *entry.json;
+  if (!json.is_object()) {
+    Problem(entry.file, "", "", entry.scene ? "expected {\"objects\": [...]}" : "expected an object description");
+  } else if (entry.scene) {
+    // The scene is a nameless root whose children are the scene's root objects.
+    auto root = std::make_unique<Node>();
+    for (const auto& [key, value] : json.items()) {
+      if (key == "objects") {
+        if (!value.is_array())
+          Problem(entry.file, "", "objects", "expected an array of object descriptions");
+        else
+          ApplyChildren(*root, value, context, root.get(), "");
+      } else if (key != "comment") {
+        Problem(entry.file, "", key, "unknown key (a scene has \"objects\")");
+      }
+    }
+    entry.root = std::move(root);
+  } else {
+    entry.root = BuildObject(json, context, nullptr, "");
+    // A template's root is named after the template unless its file names it.
+    if (!json.contains("name")) entry.root->name = entry.name;
+  }
+  entry.state = Entry::State::Built;
+}
+
+const TemplateBuilder::Node* TemplateBuilder::RequireBase(const std::string& name, const Context& context,
+                                                          const std::string& path) {
+  Entry* base = FindEntry(name);
+  if (base == nullptr) {
+    Problem(context.entry.file, path, "extends", "no template named '" + name + "'");
+  } else if (base->state == Entry::State::Building) {
+    Problem(context.entry.file, path, "extends", "'" + name + "' extends itself (through a chain of extends)");
+  } else {
+    if (base->state == Entry::State::Unbuilt) BuildEntry(*base);
+    if (!base->incomplete) return base->root.get();
+  }
+  context.entry.incomplete = true;
+  return nullptr;
+}
+
+std::vector<std::string> TemplateBuilder::IncompleteNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : entries_)
+    if (entry->incomplete && !entry->scene) names.push_back(entry->name);
+  return names;
+}
+
+namespace {
+
+// Deep copy of a node tree; value anchors inside it move to the copies.
+std::unique_ptr<TemplateBuilder::Node> CopyTree(const TemplateBuilder::Node& from,
+                                               std::unordered_map<const TemplateBuilder::Node*,
+                                                                  TemplateBuilder::Node*>& copies);
+
+}  // namespace
+
+std::unique_ptr<TemplateBuilder::Node> TemplateBuilder::BuildObject(const Json& json, const Context& context,
+                                                                    Node* fileRoot, const std::string& path) {
+  std::unique_ptr<Node> node;
+  if (json.is_object() && json.contains("extends")) {
+    const Json& extends = json["extends"];
+    if (!extends.is_string()) {
+      Problem(context.entry.file, path, "extends", "expected a template name");
+    } else if (const Node* base = RequireBase(extends.get<std::string>(), context, path)) {
+      std::unordered_map<const Node*, Node*> copies;
+      node = CopyTree(*base, copies);
+      for (auto& [original, copy] : copies)
+        for (auto& component : copy->components)
+          for (auto& field : component.fields)
+            if (auto it = copies.find(field.anchor); it != copies.end()) field.anchor = it->second;
+    }
+  }
+  if (!node) node = std::make_unique<Node>();
+  if (!json.is_object()) {
+    Problem(context.entry.file, path, "", "expected an object description");
+    return node;
+  }
+  ApplyObject(*node, json, context, fileRoot != nullptr ? fileRoot : node.get(), path);
+  return node;
+}
+
+void TemplateBuilder::ApplyObject(Node& node, const Json& json, const Context& context, Node* anchor,
+                                  const std::string& path) {
+  const std::string& file = context.entry.file;
+  for (const auto& [key, value] : json.items()) {
+    if (key == "extends" || key == "comment") continue;
+    if (key == "name") {
+      if (!value.is_string() || value.get<std::string>().empty() ||
+          value.get<std::string>().find('/') != std::string::npos)
+        Problem(file, path, key, "expected a name without '/'");
+      else
+        node.name = value.get<std::string>();
+    } else if (key == "position") {
+      if (!ContentValue<Vec3>::Read(value, node.position)) Problem(file, path, key, "expected [x, y, z]");
+    } else if (key == "rotation") {
+      if (!ContentValue<Quat>::Read(value, node.rotation))
+        Problem(file, path, key, "expected Euler angles [x, y, z] in degrees");
+    } else if (key == "scale") {
+      float uniform = 1.0f;
+      if (ContentValue<float>::Read(value, uniform))
+        node.scale = Vec3(uniform);
+      else if (!ContentValue<Vec3>::Read(value, node.scale))
+        Problem(file, path, key, "expected [x, y, z] or a number");
+    } else if (key == "active") {
+      if (!ContentValue<bool>::Read(value, node.active)) Problem(file, path, key, "expected true or false");
+    } else if (key == "components") {
+      ApplyComponents(node, value, context, anchor, path);
+    } else if (key == "children") {
+      if (!value.is_array())
+        Problem(file, path, key, "expected an array of object descriptions");
+      else
+        ApplyChildren(node, value, context, anchor, path);
+    } else {
+      Problem(file, path, key,
+              "unknown key (an object has name, extends, position, rotation, scale, active, components, children)");
+    }
+  }
+}
+
+void TemplateBuilder::ApplyComponents(Node& node, const Json& json, const Context& context, Node* anchor,
+                                      const std::string& path) {
+  const std::string& file = context.entry.file;
+  if (!json.is_object()) {
+    Problem(file, path, "components", "expected an object of component type names");
+    return;
+  }
+  for (const auto& [typeName, fields] : json.items()) {
+    const ComponentType* type = registry_.Find(typeName);
+    if (type == nullptr) {
+      Problem(file, path, typeName, "unknown component type");
+      continue;
+    }
+    if (!fields.is_object()) {
+      Problem(file, path, typeName, "expected an object of field values");
+      continue;
+    }
+    Node::Component* component = nullptr;
+    for (auto& existing : node.components)
+      if (existing.type == type) component = &existing;
+    if (component == nullptr) component = &node.components.emplace_back(Node::Component{type, {}});
+
+    for (const auto& [fieldName, value] : fields.items()) {
+      const std::string where = typeName + "." + fieldName;
+      const FieldDesc* desc = type->FindField(fieldName);
+      if (desc == nullptr) {
+        Problem(file, path, where, "unknown field");
+        continue;
+      }
+      Node::Field parsed;
+      parsed.field.desc = desc;
+      parsed.field.place = {file, path};
+      parsed.anchor = anchor;
+      std::string error;
+      if (!desc->Read(value, parsed.field, error)) {
+        Problem(file, path, where, error);
+        continue;
+      }
+      bool replaced = false;
+      for (auto& existing : component->fields)
+        if (existing.field.desc == desc) {
+          existing = std::move(parsed);
+          replaced = true;
+          break;
+        }
+      if (!replaced) component->fields.push_back(std::move(parsed));
+    }
+  }
+}
+
+void TemplateBuilder::ApplyChildren(Node& node, const Json& json, const Context& context, Node* anchor,
+                                    const std::string& path) {
+  const std::string& file = context.entry.file;
+  std::unordered_set<std::string> namedHere;
+  for (const Json& child : json) {
+    const std::string nameKey = "children";
+    if (!child.is_object() || !child.contains("name") || !child["name"].is_string() ||
+        child["name"].get<std::string>().empty()) {
+      Problem(file, path, nameKey, "every child needs a \"name\"");
+      continue;
+    }
+    const std::string name = child["name"].get<std::string>();
+    const std::string childPath = ChildPath(path, name);
+    if (!namedHere.insert(name).second) {
+      Problem(file, path, nameKey, "two children named '" + name + "'");
+      continue;
+    }
+    if (Node* inherited = node.FindChild(name)) {
+      // A child the base template already has: this file changes it.
+      if (child.contains("extends")) {
+        Problem(file, childPath, "extends", "an inherited child cannot extend another template");
+        continue;
+      }
+      ApplyObject(*inherited, child, context, anchor, childPath);
+    } else {
+      node.children.push_back(BuildObject(child, context, anchor, childPath));
+    }
+  }
+}
+
+namespace {
+
+std::unique_ptr<TemplateBuilder::Node> CopyTree(const TemplateBuilder::Node& from,
+                                               std::unordered_map<const TemplateBuilder::Node*,
+                                                                  TemplateBuilder::Node*>& copies) {
+  auto copy = std::make_unique<TemplateBuilder::Node>();
+  copies[&from] = copy.get();
+  copy->name = from.name;
+  copy->position = from.position;
+  copy->rotation = from.rotation;
+  copy->scale = from.scale;
+  copy->active = from.active;
+  copy->components = from.components;
+  for (const auto& child : from.children) copy->children.push_back(CopyTree(*child, copies));
+  return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<Template> TemplateBuilder::Flatten(Entry& entry) {
+  std::vector<PreparedObject> objects;
+  std::vector<const Node*> nodes;
+  std::unordered_map<const Node*, int> indexOf;
+
+  struct Walker {
+    std::vector<PreparedObject>& objects;
+    std::vector<const Node*>& nodes;
+    std::unordered_map<const Node*, int>& indexOf;
+    void Walk(const Node& node, int parent, const std::string& path) {
+      const int index = static_cast<int>(objects.size());
+      PreparedObject object;
+      object.name = node.name;
+      object.path = path;
+      object.parent = parent;
+      object.position = node.position;
+      object.rotation = node.rotation;
+      object.scale = node.scale;
+      object.active = node.active;
+      objects.push_back(std::move(object));
+      nodes.push_back(&node);
+      indexOf[&node] = index;
+      for (const auto& child : node.children) Walk(*child, index, ChildPath(path, child->name));
+    }
+  } walker{objects, nodes, indexOf};
+
+  if (entry.scene) {
+    for (const auto& root : entry.root->children) walker.Walk(*root, -1, root->name);
+  } else {
+    walker.Walk(*entry.root, -1, "");
+  }
+
+  auto findByPath = [](const Node* anchor, const std::string& path) -> const Node* {
+    if (path == ".") return anchor;
+    const Node* at = anchor;
+    for (const std::string& part : SplitPath(path)) {
+      if (part == ".") continue;
+      at = at->FindChild(part);
+      if (at == nullptr) return nullptr;
+    }
+    return at;
+  };
+
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    for (const Node::Component& built : nodes[i]->components) {
+      PreparedComponent component;
+      component.type = built.type;
+      for (const Node::Field& source : built.fields) {
+        PreparedField field = source.field;
+        if (field.desc->GetKind() == FieldDesc::Kind::ObjectRef) {
+          const std::string where = built.type->Name() + "." + field.desc->Name();
+          for (const std::string& name : field.names) {
+            int target = -1;
+            if (!name.empty()) {
+              const Node* found = findByPath(source.anchor, name);
+              auto it = found != nullptr ? indexOf.find(found) : indexOf.end();
+              if (it == indexOf.end()) {
+                Problem(field.place.file, field.place.object, where, "no object at '" + name + "'");
+              } else {
+                target = it->second;
+                const std::type_index wanted = field.desc->TargetType();
+                bool carries = wanted == typeid(void);
+                for (const Node::Component& c : found->components) carries = carries || c.type->Type() == wanted;
+                if (!carries)
+                  Problem(field.place.file, field.place.object, where,
+                          "object '" + name + "' has no " + registry_.NameOf(wanted) + " component");
+              }
+            }
+            field.objects.push_back(target);
+          }
+        }
+        component.fields.push_back(std::move(field));
+      }
+      objects[i].components.push_back(std::move(component));
+    }
+  }
+  return std::make_unique<Template>(entry.scene ? std::string() : entry.name, entry.file, std::move(objects));
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/ContentProblem.h"
+#include "engine/content/Json.h"
+#include "engine/content/Template.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class ComponentType;
+
+// Turns parsed content files into prepared templates: builds each file's object tree
+// (copying the tree of the template it `extends` and laying its own values over it),
+// then flattens it and resolves the object references inside it. Template references
+// are linked afterwards by the ContentLibrary, once every template exists.
+//
+// Object paths in references are read from the root of the file they are written in
+// ("Machine/Caret"; "." is that root itself; in the scene file they start with a root
+// object's name).
+class TemplateBuilder {
+ public:
+  TemplateBuilder(const ComponentRegistry& registry, std::vector<ContentProblem>& problems);
+  ~TemplateBuilder();
+
+  // json is nullptr for a file that could not be parsed: other files may still name it
+  // without more problems being reported.
+  void AddTemplate(std::string name, std::string file, const Json* json);
+  void AddScene(std::string file, const Json* json);
+
+  void BuildAll();
+  std::map<std::string, std::unique_ptr<Template>, std::less<>> TakeTemplates() { return std::move(templates_); }
+  std::unique_ptr<Template> TakeScene() { return std::move(scene_); }
+  // Templates left unbuilt because what they extend is missing or unreadable.
+  std::vector<std::string> IncompleteNames() const;
+
+  // A file's object tree while it is being built (defined in the source file).
+  struct Node;
+
+ private:
+  struct Entry;
+  struct Context;
+
+  Entry* FindEntry(const std::string& name);
+  void BuildEntry(Entry& entry);
+  const Node* RequireBase(const std::string& name, const Context& context, const std::string& path);
+  std::unique_ptr<Node> BuildObject(const Json& json, const Context& context, Node* fileRoot, const std::string& path);
+  void ApplyObject(Node& node, const Json& json, const Context& context, Node* anchor, const std::string& path);
+  void ApplyComponents(Node& node, const Json& json, const Context& context, Node* anchor, const std::string& path);
+  void ApplyChildren(Node& node, const Json& json, const Context& context, Node* anchor, const std::string& path);
+  std::unique_ptr<Template> Flatten(Entry& entry);
+  void Problem(const std::string& file, const std::string& object, const std::string& field, std::string message);
+
+  const ComponentRegistry& registry_;
+  std::vector<ContentProblem>& problems_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+  std::unique_ptr<Template> scene_;
+};
+
+}  // namespace engine

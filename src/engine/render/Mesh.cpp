@@ -1,0 +1,40 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Mesh::Mesh(std::vector<Vec3> vertices, std::vector<Vec3> normals, std::vector<std::uint32_t> indices)
+    : vertices_(std::move(vertices)), normals_(std::move(normals)), indices_(std::move(indices)) {
+  RecalculateBounds();
+}
+
+void Mesh::Translate(Vec3 offset) {
+  for (Vec3& v : vertices_) v += offset;
+  RecalculateBounds();
+}
+
+void Mesh::RecalculateBounds() {
+  if (vertices_.empty()) {
+    bounds_ = {};
+    return;
+  }
+  Vec3 min = vertices_.front();
+  Vec3 max = vertices_.front();
+  for (const Vec3& v : vertices_) {
+    min = glm::min(min, v);
+    max = glm::max(max, v);
+  }
+  bounds_ = Aabb::FromMinMax(min, max);
+}
+
+Aabb TransformBounds(const Aabb& local, const Mat4& transform) {
+  // Centre moves with the transform; the extents become the sum of the absolute
+  // rotated-and-scaled axes (exact for a box).
+  const Vec3 center = Vec3(transform * Vec4(local.center, 1.0f));
+  Vec3 extents(0.0f);
+  for (int axis = 0; axis < 3; ++axis) extents += glm::abs(Vec3(transform[axis])) * local.extents[axis];
+  return {center, extents};
+}
+
+}  // namespace engine

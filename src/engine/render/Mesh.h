@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Triangle mesh in the object's local space: one normal per vertex, three indices per
+// triangle (counter-clockwise seen from outside). Bounds are kept with the data so
+// render bounds are known without a GPU.
+class Mesh {
+ public:
+  Mesh() = default;
+  Mesh(std::vector<Vec3> vertices, std::vector<Vec3> normals, std::vector<std::uint32_t> indices);
+
+  const std::vector<Vec3>& Vertices() const { return vertices_; }
+  const std::vector<Vec3>& Normals() const { return normals_; }
+  const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  std::size_t TriangleCount() const { return indices_.size() / 3; }
+  // Local bounds; a mesh without vertices has zero extents at the origin.
+  const Aabb& Bounds() const { return bounds_; }
+
+  // The same mesh moved by offset (primitives are built about the origin).
+  void Translate(Vec3 offset);
+
+ private:
+  void RecalculateBounds();
+
+  std::vector<Vec3> vertices_;
+  std::vector<Vec3> normals_;
+  std::vector<std::uint32_t> indices_;
+  Aabb bounds_;
+};
+
+// The axis-aligned box that holds `local` after transform.
+Aabb TransformBounds(const Aabb& local, const Mat4& transform);
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/MeshDescription.h"
+
+#include <set>
+#include <string_view>
+
+#include "engine/render/MeshPrimitives.h"
+
+namespace engine {
+
+namespace {
+
+struct Shape {
+  std::string_view name;
+  std::set<std::string_view> keys;  // besides "shape" and "offset"
+};
+
+const Shape kShapes[] = {
+    {"box", {"size"}},
+    {"roundedBox", {"size", "radius", "segments"}},
+    {"cylinder", {"radius", "height", "segments"}},
+    {"sphere", {"radius", "segments", "rings"}},
+    {"capsule", {"radius", "height", "segments", "rings"}},
+};
+
+constexpr std::string_view kShapeList = "box, roundedBox, cylinder, sphere, capsule";
+
+}  // namespace
+
+bool ContentValue<std::shared_ptr<const Mesh>>::Read(const Json& json, std::shared_ptr<const Mesh>& out,
+                                                      std::string& error) {
+  if (!json.is_object() || !json.contains("shape") || !json["shape"].is_string()) {
+    error = "expected a mesh {\"shape\": ..., sizes} (shapes: " + std::string(kShapeList) + ")";
+    return false;
+  }
+  const std::string name = json["shape"].get<std::string>();
+  const Shape* shape = nullptr;
+  for (const Shape& s : kShapes)
+    if (s.name == name) shape = &s;
+  if (shape == nullptr) {
+    error = "unknown mesh shape '" + name + "' (shapes: " + std::string(kShapeList) + ")";
+    return false;
+  }
+  for (const auto& [key, value] : json.items()) {
+    if (key == "shape" || key == "offset" || shape->keys.count(key) != 0) continue;
+    error = "a " + name + " mesh has no '" + key + "'";
+    return false;
+  }
+
+  // Reads an optional part; false (with error set) when it is there but wrong.
+  auto part = [&](const char* key, auto& value, auto fallback, bool positive) {
+    value = fallback;
+    if (!json.contains(key)) return true;
+    using V = std::remove_reference_t<decltype(value)>;
+    bool ok = ContentValue<V>::Read(json[key], value);
+    if constexpr (std::is_same_v<V, Vec3>)
+      ok = ok && (!positive || (value.x > 0 && value.y > 0 && value.z > 0));
+    else
+      ok = ok && (!positive || value > 0);
+    if (!ok) error = "mesh " + std::string(key) + ": expected " + (positive ? "a positive " : "") +
+                     std::string(ContentValue<V>::kExpected);
+    return ok;
+  };
+  Vec3 size, offset;
+  float radius = 0.5f, height = 1.0f;
+  std::int32_t segments = 24, rings = 12;
+  const bool ok = part("size", size, Vec3(1.0f), true) && part("offset", offset, Vec3(0.0f), false) &&
+                  part("radius", radius, 0.5f, true) && part("height", height, 1.0f, true) &&
+                  part("segments", segments, name == "roundedBox" ? 4 : 24, true) &&
+                  part("rings", rings, 12, true);
+  if (!ok) return false;
+  if (segments > 256 || rings > 256) {
+    error = "mesh segments and rings: at most 256";
+    return false;
+  }
+
+  Mesh mesh;
+  if (name == "box") mesh = MeshPrimitives::Box(size);
+  if (name == "roundedBox") mesh = MeshPrimitives::RoundedBox(size, radius, segments);
+  if (name == "cylinder") mesh = MeshPrimitives::Cylinder(radius, height, segments);
+  if (name == "sphere") mesh = MeshPrimitives::Sphere(radius, segments, rings);
+  if (name == "capsule") mesh = MeshPrimitives::Capsule(radius, height, segments, rings);
+  if (offset != Vec3(0.0f)) mesh.Translate(offset);
+  out = std::make_shared<const Mesh>(std::move(mesh));
+  return true;
+}
+
+}  // namespace engine

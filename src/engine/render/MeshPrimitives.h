@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Meshes generated in code, each centred on the origin. Sizes are full sizes; the
+// round shapes stand along +y. Segment counts below the minimum are raised to it.
+class MeshPrimitives {
+ public:
+  static Mesh Box(Vec3 size);
+  // A box whose edges and corners are rounded with radius (at most half the smallest side).
+  static Mesh RoundedBox(Vec3 size, float radius, int segments = 4);
+  static Mesh Cylinder(float radius, float height, int segments = 24);
+  static Mesh Sphere(float radius, int segments = 24, int rings = 12);
+  // A cylinder with half-sphere ends; height is the whole length (at least 2 * radius).
+  static Mesh Capsule(float radius, float height, int segments = 24, int rings = 12);
+};
+
+}  // namespace engine

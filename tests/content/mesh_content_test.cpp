@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestWorld.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using engine::Aabb;
+using engine::Mesh;
+using engine::MeshPrimitives;
+using engine::Vec3;
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+// Every primitive: the size asked for, unit normals, indices in range, and every
+// triangle facing outwards (its winding agrees with its vertices' normals).
+TEST(MeshPrimitives, SizesNormalsAndWinding) {
+  struct Case {
+    const char* name;
+    Mesh mesh;
+    Vec3 size;
+  };
+  const Case cases[] = {
+      {"box", MeshPrimitives::Box({2, 1, 3}), {2, 1, 3}},
+      {"roundedBox", MeshPrimitives::RoundedBox({2, 1, 3}, 0.25f, 3), {2, 1, 3}},
+      {"cylinder", MeshPrimitives::Cylinder(0.5f, 2.0f, 16), {1, 2, 1}},
+      {"sphere", MeshPrimitives::Sphere(0.75f, 16, 8), {1.5f, 1.5f, 1.5f}},
+      {"capsule", MeshPrimitives::Capsule(0.25f, 2.0f, 16, 8), {0.5f, 2.0f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Mesh& mesh = c.mesh;
+    ExpectNear(mesh.Bounds().center, Vec3(0));
+    ExpectNear(mesh.Bounds().Size(), c.size);
+    ASSERT_EQ(mesh.Normals().size(), mesh.Vertices().size());
+    ASSERT_EQ(mesh.Indices().size() % 3, 0u);
+    ASSERT_GT(mesh.TriangleCount(), 0u);
+    for (const Vec3& n : mesh.Normals()) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    int inward = 0;
+    for (std::size_t t = 0; t < mesh.Indices().size(); t += 3) {
+      const std::uint32_t a = mesh.Indices()[t], b = mesh.Indices()[t + 1], d = mesh.Indices()[t + 2];
+      ASSERT_LT(std::max({a, b, d}), mesh.Vertices().size());
+      const Vec3 face = glm::cross(mesh.Vertices()[b] - mesh.Vertices()[a], mesh.Vertices()[d] - mesh.Vertices()[a]);
+      if (glm::length(face) < 1e-7f) continue;  // the poles' slivers
+      if (glm::dot(face, mesh.Normals()[a] + mesh.Normals()[b] + mesh.Normals()[d]) <= 0.0f) ++inward;
+    }
+    EXPECT_EQ(inward, 0);
+  }
+}
+
+TEST(MeshRenderer, WorldBoundsFollowTheMeshAndTheTransform) {
+  testing_support::TestWorld world;
+  engine::SceneObject& parent = world.Create("parent");
+  parent.GetTransform().SetLocalPosition({10, 0, 0});
+  parent.GetTransform().SetLocalScale({2, 2, 2});
+  engine::SceneObject& object = world.Create("block", &parent);
+  object.GetTransform().SetLocalPosition({0, 0, 5});
+  object.GetTransform().SetLocalRotation(engine::Euler({0, 90, 0}));
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.SetMesh(std::make_shared<const Mesh>(MeshPrimitives::Box({2, 1, 4})));
+  const Aabb bounds = renderer.WorldBounds();
+  ExpectNear(bounds.center, Vec3(10, 0, 10));
+  ExpectNear(bounds.Size(), Vec3(8, 2, 4));  // turned a quarter and doubled
+}
+
+// The cell size of the road comes from a template's data, without a copy or a GPU.
+TEST(MeshRenderer, TemplateRenderBoundsAreReadFromTheTemplate) {
+  engine::ComponentRegistry registry;
+  registry.Register<engine::MeshRenderer>("MeshRenderer");
+  engine::ContentLibrary library(registry);
+  library.AddTemplateFile("t/block.json", R"({
+    "position": [0, 1, 0], "scale": [1, 1, 2],
+    "children": [ { "name": "Body", "position": [0, 0, 1], "components": { "MeshRenderer": {
+      "mesh": { "shape": "box", "size": [2, 0.5, 1.5], "offset": [0, -0.25, 0] }, "color": [0.5, 0.5, 0.5] } } } ]
+  })");
+  library.AddTemplateFile("t/empty.json", "{}");
+  ASSERT_TRUE(library.Build());
+  const std::optional<Aabb> bounds = engine::TemplateRenderBounds(*library.FindTemplate("block"));
+  ASSERT_TRUE(bounds.has_value());
+  ExpectNear(bounds->Size(), Vec3(2, 0.5f, 3));
+  ExpectNear(bounds->center, Vec3(0, 0.75f, 2));
+  EXPECT_FALSE(engine::TemplateRenderBounds(*library.FindTemplate("empty")).has_value());
+}
+
+}  // namespace
