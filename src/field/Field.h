@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/TemplateRef.h"
+#include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
+#include "engine/scene/Behaviour.h"
+#include "field/GridPositionHash.h"
+#include "field/RoadBlock.h"
+
+namespace engine {
+template <class T>
+class ComponentFields;
+class ComponentCheck;
+}  // namespace engine
+class Car;
+class Machine;
+
+// One level: a straight road of five columns laid out from a list of row bit masks, in
+// which a set bit leaves a hole to fill. Level copies a field template, calls Init
+// once, and destroys the field's object (and with it everything the field made) when
+// the level is left.
+//
+// The road grid maps a grid position (column -2..2, row; whole numbers as floats,
+// compared exactly) to what lies in the cell: a road block, the finish (every column
+// of the finish row), a blob being stacked, or null for a hole. A position without a
+// key is off the road; both read as null.
+class Field final : public engine::Behaviour {
+ public:
+  enum class MyState : std::int32_t { idle = 0, go = 1, finishCrossed = 2, rewind = 3, carsGo = 4, levelComplete = 5 };
+  using RoadGrid = std::unordered_map<engine::Vec2, engine::Ref<engine::SceneObject>, GridPositionHash>;
+
+  // Lays the level out and starts its flow: counters, cell size, road, the start-up
+  // hand-over, then the "Total holes " line.
+  void Init();
+  // Steps 1 to 3 of Init alone (counters, cell size, road): what the preview tool and
+  // the benchmark build without starting a run.
+  void LayOutRoad();
+  // Called by Level before it throws the field away; there is nothing to let go of.
+  void Cleanup() {}
+
+  engine::SceneObject* GetObjectByGridPos(engine::Vec2 p) const;
+  void SetBlockAt(engine::Vec2 p, engine::SceneObject* block);
+  engine::Vec3 BlockWorldPosition(engine::Vec2 grid) const;
+  engine::Aabb BlockSize() const { return _blockBounds; }
+
+  // The run's progress: (holes filled - weight eaten) / holes laid, in float; it
+  // follows IEEE rules when no hole was laid.
+  float Progress() const;
+
+  MyState State() const { return _state; }
+  std::int32_t HolesTotal() const { return _holesTotal; }
+  std::int32_t HolesFilled() const { return _holesFilled; }
+  std::int32_t RowSize() const { return rowSize; }
+  const std::vector<std::int32_t>& BurgerRows() const { return _burgers; }
+  const RoadGrid& Road() const { return _road; }
+  engine::SceneObject* FinishObject() const { return _finish.Get(); }
+
+  static void DescribeFields(engine::ComponentFields<Field>& fields);
+  // The load-time checks: the masks can serve every pattern row, and the road block
+  // gives a cell size.
+  static void CheckContent(const Field& field, engine::ComponentCheck& out);
+
+  // Fields in the order the level editor lists them; the public ones are read by the
+  // run, the dropper and the level chain.
+ private:
+  engine::TemplateRef<::RoadBlock> RoadBlock;
+  engine::TemplateRef<engine::SceneObject> SideBlock;
+  engine::TemplateRef<engine::SceneObject> Rail;
+  engine::TemplateRef<engine::SceneObject> Finish;
+
+ public:
+  // The designed length N in rows until the road is built; the built length after.
+  std::int32_t Length = 0;
+
+ private:
+  std::vector<std::int32_t> _values;
+  bool randomOrder = false;
+  std::int32_t SkipRows = 0;
+  bool ChaseCarEnabled = false;
+  engine::Ref<Machine> _machine;
+  std::int32_t rewindRow = -30;
+
+ public:
+  float CameraOffset = 0.0f;
+
+ private:
+  std::vector<std::int32_t> _burgers;
+
+ public:
+  engine::TemplateRef<Field> Next;
+  std::int32_t MaxBlobLevel = 5;
+
+ private:
+  RoadGrid _road;
+  std::int32_t rowSize = 5;
+  engine::Aabb _blockBounds;
+  MyState _state = MyState::idle;
+  engine::Ref<engine::SceneObject> _finish;
+  std::int32_t _scoredCars = 0;
+  engine::Ref<Car> _chaseCar;
+  std::int32_t _holesTotal = 0;
+  std::int32_t _holesFilled = 0;
+  std::int32_t forwardShift = 15;
+  float _obstacleSpawnDistance = 20.0f;
+  float _extraWeight = 0.0f;
+  float _extraCallories = 0.2f;
+
+  void BuildStraightRoad();
+  void BuildRow(int nRow, int val);
+  void AddFinish();
+  void BuildRails();
+  // Hands the built level to the camera, chase car, joystick, screens and machine.
+  void StartUpHandOver();
+  // Whether some row after the run-up takes a mask from _values.
+  bool PatternRowCanOccur() const;
+  // Instantiates a template and places it at world position `at` under the field.
+  engine::SceneObject* Lay(const engine::TemplateRef<engine::SceneObject>& source, engine::Vec3 at);
+};

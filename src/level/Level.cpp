@@ -1,0 +1,67 @@
+#include "level/Level.h"
+
+#include "engine/Engine.h"
+#include "engine/content/ComponentFields.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "field/Field.h"
+
+void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
+  fields.Field("_firstField", &Level::_firstField).Required();
+  fields.Field("shortDustFx", &Level::shortDustFx);
+  fields.Field("dropEffect", &Level::dropEffect);
+  fields.Field("saluteLow", &Level::saluteLow);
+  fields.Field("cars", &Level::cars);
+  fields.Field("Burger", &Level::Burger);
+  // A chase car is picked from cars: a chain that asks for one needs at least one.
+  fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {
+    const auto* first = level.Value<engine::TemplateRef<::Field>>("_firstField");
+    const auto* carList = level.Value<std::vector<engine::TemplateRef<engine::SceneObject>>>("cars");
+    if (first == nullptr || !first->IsSet() || (carList != nullptr && !carList->empty())) return;
+    std::vector<const engine::Template*> seen;
+    for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
+      if (std::find(seen.begin(), seen.end(), t.Get()) != seen.end()) break;
+      seen.push_back(t.Get());
+      if (const bool* chase = t.FieldValue<bool>("ChaseCarEnabled"); chase != nullptr && *chase) {
+        out.Fail("cars", "no car templates, but level '" + t.Get()->Name() + "' has a chase car");
+        return;
+      }
+      const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
+      t = next != nullptr ? *next : engine::TemplateRef<::Field>();
+    }
+  });
+}
+
+void Level::Awake() {
+  engine::Engine::Current().Clock().SetTargetFrameRate(60);
+  _currentLevel = 0;
+  _coins = 0;
+  StartLevel(0);
+}
+
+void Level::StartLevel(int level) {
+  if (::Field* old = _field.Get()) Object().GetScene().Destroy(old->Object());
+  StartRoutine(BuildLevel(level));
+}
+
+engine::TemplateRef<::Field> Level::WalkChain(const engine::TemplateRef<::Field>& first, int level) {
+  engine::TemplateRef<::Field> t = first;
+  for (int i = 0; i < level; ++i) {
+    const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
+    t = next != nullptr && next->IsSet() ? *next : first;
+  }
+  return t;
+}
+
+engine::FrameRoutine Level::BuildLevel(int level) {
+  for (int wait = 0; wait < 3; ++wait) co_await engine::WaitEndOfFrame{};
+  const engine::TemplateRef<::Field> chosen = WalkChain(_firstField, level);
+  ::Field* field = chosen.Instantiate();
+  if (field == nullptr) {
+    // The loader refuses a scene without a first field; a Level made in code may lack one.
+    engine::Log::Error("Level: no field template to build level " + std::to_string(level));
+    co_return;
+  }
+  _field = field;
+  field->Init();
+}
