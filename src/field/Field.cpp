@@ -125,7 +125,7 @@ void Field::BuildStraightRoad() {
 }
 
 engine::SceneObject* Field::Lay(const engine::TemplateRef<engine::SceneObject>& source, Vec3 at) {
-  engine::SceneObject* object = source.Instantiate();
+  engine::SceneObject* object = source.Instantiate(Object().GetScene());
   if (object == nullptr) return nullptr;
   object->GetTransform().SetPosition(at);
   object->GetTransform().SetParent(&GetTransform(), true);
@@ -145,7 +145,7 @@ void Field::BuildRow(int nRow, int val) {
       engine::Log::Info([&] { return "Hole @ " + std::to_string(nRow); });
       continue;
     }
-    ::RoadBlock* block = RoadBlock.Instantiate();
+    ::RoadBlock* block = RoadBlock.Instantiate(Object().GetScene());
     if (block == nullptr) continue;
     engine::SceneObject& object = block->Object();
     object.GetTransform().SetPosition(Vec3(sx * static_cast<float>((-rowSize) / 2) + sx * static_cast<float>(i), 0.0f,

@@ -56,7 +56,7 @@ engine::TemplateRef<::Field> Level::WalkChain(const engine::TemplateRef<::Field>
 engine::FrameRoutine Level::BuildLevel(int level) {
   for (int wait = 0; wait < 3; ++wait) co_await engine::WaitEndOfFrame{};
   const engine::TemplateRef<::Field> chosen = WalkChain(_firstField, level);
-  ::Field* field = chosen.Instantiate();
+  ::Field* field = chosen.Instantiate(Object().GetScene());
   if (field == nullptr) {
     // The loader refuses a scene without a first field; a Level made in code may lack one.
     engine::Log::Error("Level: no field template to build level " + std::to_string(level));
