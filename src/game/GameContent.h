@@ -29,6 +29,7 @@ class GameContent {
   bool Load(const std::filesystem::path& root);
   // For tools that add files by hand before Build().
   engine::ContentLibrary& Library() { return library_; }
+  const engine::ContentLibrary& Library() const { return library_; }
   const engine::ComponentRegistry& Registry() const { return registry_; }
   const std::vector<engine::ContentProblem>& Problems() const { return library_.Problems(); }
   // The problems, one line each.
