@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+// Keeps its object a fixed distance in front of the active game camera (the class
+// name is spelled so in the scene data).
+class CameaPosition final : public engine::Behaviour {
+ public:
+  // World units along the camera's forward axis.
+  float Distance = 0.0f;
+
+  void Update() override;
+};
