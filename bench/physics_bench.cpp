@@ -53,7 +53,11 @@ void StepStaticsAndSleepingBodies(benchmark::State& state) {
   for (auto _ : state) scene.physics.Step(kFrame);
   state.counters["awake"] = scene.physics.AwakeBodyCount();
 }
-BENCHMARK(StepStaticsAndSleepingBodies)->Args({5, 30})->Args({500, 30})->Args({2000, 30})->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepStaticsAndSleepingBodies)
+    ->Args({5, 30})
+    ->Args({500, 30})
+    ->Args({2000, 30})
+    ->Unit(benchmark::kMicrosecond);
 
 // Bodies falling beside the road, put back on top by code every second (a teleport),
 // so all of them are awake and some always touch the road.

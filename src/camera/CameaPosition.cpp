@@ -1,8 +1,13 @@
 #include "camera/CameaPosition.h"
 
 #include "camera/CameraMan.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+
+void CameaPosition::DescribeFields(engine::ComponentFields<CameaPosition>& fields) {
+  fields.Field("Distance", &CameaPosition::Distance);
+}
 
 void CameaPosition::Update() {
   CameraMan* director = CameraMan::Instance();

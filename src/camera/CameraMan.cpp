@@ -1,8 +1,14 @@
 #include "camera/CameraMan.h"
 
+#include "engine/content/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+
+void CameraMan::DescribeFields(engine::ComponentFields<CameraMan>& fields) {
+  fields.Field("_gameCamera", &CameraMan::_gameCamera).Required();
+  fields.Field("_customCams", &CameraMan::_customCams);
+}
 
 void CameraMan::SetCameraActive(engine::Camera* camera, bool active) {
   if (camera != nullptr) camera->Object().SetActive(active);

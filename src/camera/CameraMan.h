@@ -8,6 +8,8 @@
 #include "framework/Singleton.h"
 
 namespace engine {
+template <class T>
+class ComponentFields;
 class Camera;
 class SceneObject;
 }  // namespace engine
@@ -40,6 +42,8 @@ class CameraMan final : public Tools::Singleton<CameraMan> {
 
   void Awake() override;
   void Update() override;
+
+  static void DescribeFields(engine::ComponentFields<CameraMan>& fields);
 
  private:
   static void SetCameraActive(engine::Camera* camera, bool active);

@@ -1,9 +1,22 @@
 #include "game/RegisterComponents.h"
 
+#include "camera/CameaPosition.h"
+#include "camera/CameraMan.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "field/Field.h"
 #include "field/RoadBlock.h"
+#include "input/InputManager.h"
+#include "input/JoystickWidget.h"
 #include "level/Level.h"
 #include "machine/Machine.h"
 
@@ -13,6 +26,15 @@ namespace game {
 void RegisterComponents(engine::ComponentRegistry& registry) {
   // Engine
   registry.Register<engine::MeshRenderer>("MeshRenderer");
+  registry.Register<engine::Camera>("Camera");
+  registry.Register<engine::BoxCollider>("BoxCollider");
+  registry.Register<engine::SphereCollider>("SphereCollider");
+  registry.Register<engine::CapsuleCollider>("CapsuleCollider");
+  registry.Register<engine::RigidBody>("RigidBody");
+  registry.Register<engine::Canvas>("Canvas");
+  registry.Register<engine::RectTransform>("RectTransform");
+  registry.Register<engine::Image>("Image");
+  registry.Register<engine::Text>("Text");
 
   // Level flow and screens
   registry.Register<Level>("Level");
@@ -23,6 +45,14 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
   // Machine and hero
   registry.Register<Machine>("Machine");
+
+  // Touch input
+  registry.Register<InputManager>("InputManager");
+  registry.Register<JoystickWidget>("JoystickWidget");
+
+  // Camera and effects
+  registry.Register<CameraMan>("CameraMan");
+  registry.Register<CameaPosition>("CameaPosition");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/time/FrameClock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,6 +21,13 @@ Vec2 Direction(Vec2 v) {
   return length > 0.0f ? v / length : Vec2(0.0f);
 }
 }  // namespace
+
+void JoystickWidget::DescribeFields(engine::ComponentFields<JoystickWidget>& fields) {
+  fields.Field("_body", &JoystickWidget::_body).Required();
+  fields.Field("_handler", &JoystickWidget::_handler).Required();
+  fields.Field("handlerRadius", &JoystickWidget::handlerRadius);
+  fields.Field("radius", &JoystickWidget::radius);
+}
 
 void JoystickWidget::SetBody(engine::Image* body) { _body = body; }
 

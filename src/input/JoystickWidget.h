@@ -7,6 +7,8 @@
 #include "framework/Singleton.h"
 
 namespace engine {
+template <class T>
+class ComponentFields;
 class Canvas;
 class Image;
 class SceneObject;
@@ -47,6 +49,8 @@ class JoystickWidget final : public Tools::Singleton<JoystickWidget> {
   void SetHandler(engine::SceneObject* handler);
 
   void Update() override;
+
+  static void DescribeFields(engine::ComponentFields<JoystickWidget>& fields);
 
  private:
   // The overlay canvas the widget is laid out on (the screens' canvas): the nearest one

@@ -1,9 +1,8 @@
-#include "camera/CameraMan.h"
-
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
 #include "camera/CameaPosition.h"
+#include "camera/CameraMan.h"
 #include "engine/render/Camera.h"
 
 namespace {

@@ -26,9 +26,7 @@ Vec2 ThroughMatrices(const Camera& camera, Vec3 world) {
 
 class CameraTest : public ::testing::Test {
  protected:
-  CameraTest() {
-    world.GetEngine().Screen() = {1080, 1920};
-  }
+  CameraTest() { world.GetEngine().Screen() = {1080, 1920}; }
   Camera& Make(const char* name, Vec3 position = Vec3(0)) {
     Camera& camera = world.CreateWith<Camera>(name);
     camera.GetTransform().SetPosition(position);

@@ -1,10 +1,11 @@
 // The screen overlay the joystick stands on: scale factor, layout in pixels, resizes.
+#include "engine/ui/Canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "TestWorld.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,5 +1,3 @@
-#include "input/InputManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "input/InputManager.h"
 
 namespace {
 
@@ -99,8 +98,8 @@ TEST_F(InputManagerTest, FingerEventsFollowTheTouchTable) {
   pointer.TouchUp(0);
   world.Step();
   world.Step(2);
-  EXPECT_EQ(log->Take(), (Lines{"begin 100,100 -", "move 110,95 +10,-5 -", "move 270,480 +160,+385 crate",
-                                "end 270,480 crate"}));
+  EXPECT_EQ(log->Take(),
+            (Lines{"begin 100,100 -", "move 110,95 +10,-5 -", "move 270,480 +160,+385 crate", "end 270,480 crate"}));
 }
 
 TEST_F(InputManagerTest, HeldMouseMovesEveryFrameAndEndsWhereItWasLastSeen) {

@@ -1,5 +1,3 @@
-#include "input/JoystickWidget.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "input/InputManager.h"
+#include "input/JoystickWidget.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ TEST_F(JoystickTest, DragsGiveTheSteeringValue) {
   struct Case {
     const char* name;
     Vec2 from, to;
-    Vec2 base;   // where the base centre ends
+    Vec2 base;  // where the base centre ends
     Vec2 delta;
   };
   const Vec2 edge = Vec2(200, 300) / std::sqrt(200.0f * 200.0f + 300.0f * 300.0f);
@@ -85,8 +84,11 @@ TEST_F(JoystickTest, DragsGiveTheSteeringValue) {
       {"30 % of the radius right", {500, 800}, {560, 800}, {500, 800}, {0.3f, 0}},
       {"twice the radius right: the base follows", {500, 800}, {900, 800}, {700, 800}, {0.5f, 0}},
       {"twice the radius up: the base stays", {500, 800}, {500, 1200}, {500, 800}, {0, 0.5f}},
-      {"towards the right edge: the base stops at width - radius", {870, 800}, {1070, 1100},
-       {880, 1100 - 200 * edge.y}, edge * 0.5f},
+      {"towards the right edge: the base stops at width - radius",
+       {870, 800},
+       {1070, 1100},
+       {880, 1100 - 200 * edge.y},
+       edge * 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/content/ComponentFields.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
+
+void BoxCollider::DescribeFields(ComponentFields<BoxCollider>& fields) {
+  DescribeColliderFields(fields);
+  fields.Field("size", &BoxCollider::SetSize);
+}
 
 void BoxCollider::SetSize(Vec3 size) {
   size_ = size;

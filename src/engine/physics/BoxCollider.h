@@ -12,6 +12,8 @@ class BoxCollider final : public Collider {
 
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
 
+  static void DescribeFields(ComponentFields<BoxCollider>& fields);
+
  private:
   Vec3 size_{1.0f};
 };

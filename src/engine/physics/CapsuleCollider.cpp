@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/content/ComponentFields.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
+
+void CapsuleCollider::DescribeFields(ComponentFields<CapsuleCollider>& fields) {
+  DescribeColliderFields(fields);
+  fields.Field("radius", &CapsuleCollider::SetRadius);
+  fields.Field("height", &CapsuleCollider::SetHeight);
+  fields.Field("direction", &CapsuleCollider::SetDirection);
+}
 
 void CapsuleCollider::SetRadius(float radius) {
   radius_ = radius;

@@ -18,6 +18,8 @@ class CapsuleCollider final : public Collider {
 
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
 
+  static void DescribeFields(ComponentFields<CapsuleCollider>& fields);
+
  private:
   float radius_ = 0.5f;
   float height_ = 2.0f;

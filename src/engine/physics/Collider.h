@@ -10,6 +10,8 @@ class btCollisionShape;
 
 namespace engine {
 
+template <class T>
+class ComponentFields;
 class PhysicsWorld;
 class RigidBody;
 struct PhysicsEntry;
@@ -48,6 +50,14 @@ class Collider : public Component {
   virtual std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const = 0;
 
  protected:
+  // The fields every collider reads from content; each shape adds its own.
+  template <class T>
+  static void DescribeColliderFields(ComponentFields<T>& fields) {
+    fields.Field("enabled", &Collider::SetEnabled);
+    fields.Field("isTrigger", &Collider::SetTrigger);
+    fields.Field("layer", &Collider::SetLayer);
+    fields.Field("center", &Collider::SetCenter);
+  }
   // Subclasses call this when their size changes, so the world rebuilds the shape.
   void ShapeChanged();
 

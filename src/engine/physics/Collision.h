@@ -12,9 +12,9 @@ class SceneObject;
 // (Behaviour::OnCollisionEnter). Both handles stay valid for the whole frame: objects
 // destroyed during the delivery are only deleted at the end of the frame.
 struct Collision {
-  Ref<SceneObject> other;     // the object touched
-  Ref<Collider> collider;     // the collider touched, on `other`
-  Vec3 point{0.0f};           // a contact point, world space
+  Ref<SceneObject> other;         // the object touched
+  Ref<Collider> collider;         // the collider touched, on `other`
+  Vec3 point{0.0f};               // a contact point, world space
   Vec3 normal{0.0f, 1.0f, 0.0f};  // unit, pointing from the other object towards this one
 };
 

@@ -29,8 +29,8 @@ struct PhysicsEntry {
   std::unique_ptr<btCollisionObject> bt;  // a btRigidBody when body is set
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;  // of a compound shape
-  std::vector<Collider*> shapeColliders;  // the collider of each compound child
-  Collider* single = nullptr;             // the one live collider, when there is one
+  std::vector<Collider*> shapeColliders;                       // the collider of each compound child
+  Collider* single = nullptr;                                  // the one live collider, when there is one
 
   // Placement of the Bullet object relative to the scene object: the single
   // collider's centre (scaled), so a body's centre of mass is its collider's centre.

@@ -464,8 +464,8 @@ void PhysicsWorld::RememberKinematicStart() {
     entry.kinematicMoving = false;
     if (!entry.inWorld || entry.body == nullptr || !entry.body->IsKinematic()) continue;
     entry.kinematicFrom = entry.Rigid()->getInterpolationWorldTransform();
-    entry.kinematicMoving = !(entry.kinematicFrom == entry.kinematicTo) ||
-                            !(entry.bt->getWorldTransform() == entry.kinematicTo);
+    entry.kinematicMoving =
+        !(entry.kinematicFrom == entry.kinematicTo) || !(entry.bt->getWorldTransform() == entry.kinematicTo);
   }
 }
 
@@ -624,13 +624,13 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 }
 
 int PhysicsWorld::StaticCount() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                        [](const auto& e) { return e->inWorld && e->IsStatic(); }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->inWorld && e->IsStatic(); }));
 }
 
 int PhysicsWorld::BodyCount() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                        [](const auto& e) { return e->inWorld && !e->IsStatic(); }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->inWorld && !e->IsStatic(); }));
 }
 
 int PhysicsWorld::AwakeBodyCount() const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/ComponentFields.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsEntry.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +15,12 @@ btRigidBody* InWorld(const PhysicsEntry* entry) {
   return entry != nullptr && entry->inWorld && entry->body != nullptr ? entry->Rigid() : nullptr;
 }
 }  // namespace
+
+void RigidBody::DescribeFields(ComponentFields<RigidBody>& fields) {
+  fields.Field("mass", &RigidBody::SetMass);
+  fields.Field("isKinematic", &RigidBody::SetKinematic);
+  fields.Field("useGravity", &RigidBody::SetUseGravity);
+}
 
 RigidBody::~RigidBody() {
   if (PhysicsWorld* world = world_.Get()) world->RemoveBody(*this);

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+template <class T>
+class ComponentFields;
 class PhysicsWorld;
 struct PhysicsEntry;
 
@@ -44,6 +46,8 @@ class RigidBody final : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+  static void DescribeFields(ComponentFields<RigidBody>& fields);
 
  private:
   friend class PhysicsWorld;

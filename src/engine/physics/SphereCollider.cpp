@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/content/ComponentFields.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
+
+void SphereCollider::DescribeFields(ComponentFields<SphereCollider>& fields) {
+  DescribeColliderFields(fields);
+  fields.Field("radius", &SphereCollider::SetRadius);
+}
 
 void SphereCollider::SetRadius(float radius) {
   radius_ = radius;

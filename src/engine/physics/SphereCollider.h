@@ -12,6 +12,8 @@ class SphereCollider final : public Collider {
 
   std::unique_ptr<btCollisionShape> CreateShape(Vec3 scale) const override;
 
+  static void DescribeFields(ComponentFields<SphereCollider>& fields);
+
  private:
   float radius_ = 0.5f;
 };

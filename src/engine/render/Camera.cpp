@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -17,6 +18,19 @@ std::vector<Camera*>& AwakeCameras() {
   return cameras;
 }
 }  // namespace
+
+void Camera::DescribeFields(ComponentFields<Camera>& fields) {
+  fields.Field("orthographic", &Camera::SetOrthographic);
+  fields.Field("fieldOfView", &Camera::SetFieldOfView);
+  fields.Field("orthographicSize", &Camera::SetOrthographicSize);
+  fields.Field("nearClip", &Camera::near_);
+  fields.Field("farClip", &Camera::far_);
+  fields.Field("main", &Camera::SetMainFlagged);
+  fields.Check([](const Camera& camera, ComponentCheck& out) {
+    if (!(camera.near_ > 0.0f)) out.Fail("nearClip", "expected a number above 0");
+    if (!(camera.far_ > camera.near_)) out.Fail("farClip", "expected a number above nearClip");
+  });
+}
 
 Camera::~Camera() {
   if (listed_) std::erase(AwakeCameras(), this);
@@ -59,7 +73,8 @@ float Camera::Aspect() const {
 
 Mat4 Camera::ViewMatrix() const {
   const Transform& transform = GetTransform();
-  const Mat4 pose = glm::translate(Mat4(1.0f), transform.Position()) * glm::mat4_cast(glm::normalize(transform.Rotation()));
+  const Mat4 pose =
+      glm::translate(Mat4(1.0f), transform.Position()) * glm::mat4_cast(glm::normalize(transform.Rotation()));
   return glm::inverse(pose);
 }
 

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentFields;
+
 // A camera on a scene object: it looks along its transform's +z with +y up (+x to the
 // right on screen). It is active while its object is active in the hierarchy; the
 // renderer draws through the main camera. Screen points are pixels with the origin at
@@ -53,6 +56,8 @@ class Camera final : public Component {
   static Camera* Main();
 
   void Awake() override;
+
+  static void DescribeFields(ComponentFields<Camera>& fields);
 
  private:
   Vec2 ScreenSize() const;

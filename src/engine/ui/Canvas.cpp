@@ -4,10 +4,32 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/NamedValue.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+template <>
+struct ContentValue<Canvas::ScaleMode> {
+  static constexpr std::string_view kExpected = "\"scaleWithScreenSize\" or \"constantPixelSize\"";
+  static constexpr std::string_view kPlural = "scale modes";
+  static bool Read(const Json& json, Canvas::ScaleMode& out) {
+    constexpr std::pair<std::string_view, Canvas::ScaleMode> kNames[] = {
+        {"scaleWithScreenSize", Canvas::ScaleMode::scaleWithScreenSize},
+        {"constantPixelSize", Canvas::ScaleMode::constantPixelSize}};
+    return ReadNamedValue(json, out, kNames);
+  }
+};
+
+void Canvas::DescribeFields(ComponentFields<Canvas>& fields) {
+  fields.Field("scaleMode", &Canvas::SetScaleMode);
+  fields.Field("referenceResolution", &Canvas::SetReferenceResolution);
+  fields.Field("matchWidthOrHeight", &Canvas::SetMatchWidthOrHeight);
+  fields.Field("scaleFactor", &Canvas::SetConstantScaleFactor);
+  fields.Field("pixelPerfect", &Canvas::SetPixelPerfect);
+}
 
 namespace {
 Vec2 ScreenPixels() {

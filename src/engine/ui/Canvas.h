@@ -6,6 +6,8 @@
 
 namespace engine {
 
+template <class T>
+class ComponentFields;
 class RectTransform;
 class Transform;
 
@@ -52,6 +54,8 @@ class Canvas final : public Behaviour {
 
   void Awake() override;
   void Update() override { Refresh(); }
+
+  static void DescribeFields(ComponentFields<Canvas>& fields);
 
  private:
   ScaleMode scaleMode_ = ScaleMode::scaleWithScreenSize;

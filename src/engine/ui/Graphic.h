@@ -6,6 +6,8 @@
 
 namespace engine {
 
+template <class T>
+class ComponentFields;
 class Canvas;
 class RectTransform;
 
@@ -27,6 +29,14 @@ class Graphic : public Component {
   Rect PixelAdjustedRect() const;
 
   void Awake() override;
+
+ protected:
+  // The fields every graphic reads from content.
+  template <class T>
+  static void DescribeGraphicFields(ComponentFields<T>& fields) {
+    fields.Field("enabled", &Graphic::SetEnabled);
+    fields.Field("color", &Graphic::SetColor);
+  }
 
  private:
   bool enabled_ = true;

@@ -21,6 +21,8 @@ class Image final : public Graphic {
   const std::string& Sprite() const { return sprite_; }
   void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
 
+  static void DescribeFields(ComponentFields<Image>& fields);
+
  private:
   Shape shape_ = Shape::rectangle;
   float cornerRadius_ = 0.0f;

@@ -3,9 +3,20 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+
+// The anchored position comes last: any order works (each setter keeps the layout),
+// but this one reads as the content is written.
+void RectTransform::DescribeFields(ComponentFields<RectTransform>& fields) {
+  fields.Field("anchorMin", &RectTransform::SetAnchorMin);
+  fields.Field("anchorMax", &RectTransform::SetAnchorMax);
+  fields.Field("pivot", &RectTransform::SetPivot);
+  fields.Field("sizeDelta", &RectTransform::SetSizeDelta);
+  fields.Field("anchoredPosition", &RectTransform::SetAnchoredPosition);
+}
 
 RectTransform* RectTransform::ParentRect() const {
   const Transform* parent = GetTransform().Parent();

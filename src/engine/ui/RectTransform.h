@@ -8,6 +8,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentFields;
+
 // The rectangle of an overlay element, laid out in its parent's rectangle: the anchors
 // are fractions of the parent's rectangle (min and max; equal anchors give a fixed
 // size), sizeDelta is what the element adds to the anchors' span, and the pivot is the
@@ -38,6 +41,8 @@ class RectTransform final : public Component {
   std::array<Vec3, 4> WorldCorners() const;
   // The rectangle of the parent object, or nullptr when the parent has none.
   RectTransform* ParentRect() const;
+
+  static void DescribeFields(ComponentFields<RectTransform>& fields);
 
  private:
   // Where the anchors put the pivot at anchored position 0, in the parent's space.

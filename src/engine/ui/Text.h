@@ -22,6 +22,8 @@ class Text final : public Graphic {
   Alignment GetAlignment() const { return alignment_; }
   void SetAlignment(Alignment alignment) { alignment_ = alignment; }
 
+  static void DescribeFields(ComponentFields<Text>& fields);
+
  private:
   std::string text_;
   float fontSize_ = 48.0f;
