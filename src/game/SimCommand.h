@@ -3,20 +3,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace game {
 
 struct SimOptions {
   int frames = 600;
   double dt = 1.0 / 60.0;
   unsigned long long seed = 1;
+  std::string content = "content";  // the content tree to boot
+  bool setLogLevel = false;         // otherwise the build's default
+  engine::LogLevel logLevel = engine::LogLevel::Info;
   std::string settingsDir;  // empty: settings in memory, the user's files untouched
 };
 
-// Parses "--frames N --dt S --seed N --settings-dir DIR"; on a bad argument writes why to error and
-// returns false.
+// Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes
+// why to error and returns false. New options are one row in SimCommand.cpp's table.
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+std::string SimOptionHelp();
 
-// roadfill sim: runs the game headless. Returns the process exit code.
+// roadfill sim: boots the scene from the content tree and runs it headless. Returns
+// the process exit code: 1 when the content is refused (each problem printed on its
+// own line), 2 for bad options.
 int RunSim(const std::vector<std::string>& args);
 
 }  // namespace game

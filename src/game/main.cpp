@@ -3,13 +3,19 @@
 #include <vector>
 
 #include "game/SimCommand.h"
+#include "tools/LintCommand.h"
+#include "tools/PreviewCommand.h"
 
 namespace {
 
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: roadfill <command> [options]\n"
-               "  sim   run the game headless: --frames N --dt S --seed N\n");
+               "  sim [options]                run the game headless:\n%s"
+               "  lint [--content DIR] FILE... check content files; prints the problems or \"ok\"\n"
+               "  preview [--seed N] [--content DIR] LEVEL.json\n"
+               "                               print a level's road, start to finish\n",
+               game::SimOptionHelp().c_str());
 }
 
 }  // namespace
@@ -22,6 +28,8 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "sim") return game::RunSim(args);
+  if (command == "lint") return tools::RunLint(args);
+  if (command == "preview") return tools::RunPreview(args);
   if (command == "--help" || command == "help") {
     PrintUsage();
     return 0;

@@ -21,20 +21,25 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& text) {
   return true;
 }
 
-void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& root) {
+void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& root,
+                         const std::function<bool(const std::filesystem::path&)>& skip) {
   const std::filesystem::path scene = root / "scene.json";
   std::string text;
-  if (ReadTextFile(scene, text))
+  if (skip && skip(scene)) {
+    // laid in by the caller
+  } else if (ReadTextFile(scene, text)) {
     library.AddSceneFile(scene.generic_string(), text);
-  else
+  } else {
     library.AddProblem({scene.generic_string(), "", "", "cannot read the scene file"});
+  }
 
   for (const char* folder : {"templates", "levels"}) {
     const std::filesystem::path dir = root / folder;
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (const auto& item : std::filesystem::directory_iterator(dir, error))
-      if (item.is_regular_file() && item.path().extension() == ".json") files.push_back(item.path());
+      if (item.is_regular_file() && item.path().extension() == ".json" && !(skip && skip(item.path())))
+        files.push_back(item.path());
     if (error) {
       library.AddProblem({dir.generic_string(), "", "", "cannot read the folder: " + error.message()});
       continue;
