@@ -458,9 +458,11 @@ void PhysicsWorld::SyncFromScene(bool forStep) {
   }
 }
 
+// The per-body passes walk the bodies only: the static colliders may be many.
 void PhysicsWorld::RememberKinematicStart() {
-  for (const auto& owned : entries_) {
-    PhysicsEntry& entry = *owned;
+  for (RigidBody* body : bodies_) {
+    if (body->entry_ == nullptr) continue;
+    PhysicsEntry& entry = *body->entry_;
     entry.kinematicMoving = false;
     if (!entry.inWorld || entry.body == nullptr || !entry.body->IsKinematic()) continue;
     entry.kinematicFrom = entry.Rigid()->getInterpolationWorldTransform();
@@ -470,17 +472,17 @@ void PhysicsWorld::RememberKinematicStart() {
 }
 
 void PhysicsWorld::MoveKinematic(float fraction) {
-  for (const auto& owned : entries_) {
-    PhysicsEntry& entry = *owned;
-    if (!entry.kinematicMoving) continue;
+  for (RigidBody* body : bodies_) {
+    if (body->entry_ == nullptr || !body->entry_->kinematicMoving) continue;
+    PhysicsEntry& entry = *body->entry_;
     entry.bt->setWorldTransform(Lerp(entry.kinematicFrom, entry.kinematicTo, fraction));
   }
 }
 
 void PhysicsWorld::WriteDynamicPoses() {
-  for (const auto& owned : entries_) {
-    PhysicsEntry& entry = *owned;
-    if (!entry.inWorld || entry.body == nullptr || entry.body->IsKinematic()) continue;
+  for (RigidBody* body : bodies_) {
+    if (body->entry_ == nullptr || !body->entry_->inWorld || body->IsKinematic()) continue;
+    PhysicsEntry& entry = *body->entry_;
     const btTransform& now = entry.bt->getWorldTransform();
     if (now == entry.writtenTransform) continue;
     entry.writtenTransform = now;
