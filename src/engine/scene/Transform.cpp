@@ -65,8 +65,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Quat worldRotation = Rotation();
   const Vec3 worldScale = LossyScale();
   if (parent_ != nullptr) {
+    // Searched from the back: a subtree is torn down last child first, so a parent with
+    // thousands of children (a level's road) loses each in constant time.
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
   }
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);

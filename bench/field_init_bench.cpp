@@ -1,0 +1,87 @@
+// Field::Init on a 1,000-row level: the road build that runs at every level start
+// (road blocks, holes, kerbs, finish and rails, each a template copy). Reports cells
+// laid per second (cells_laid; a thousandth of it per millisecond). Also the end of such
+// a level: destroying the field.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/content/ContentDirectory.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "field/Field.h"
+#include "framework/SingletonRecords.h"
+#include "game/GameContent.h"
+
+namespace {
+
+constexpr const char* kLongLevel = R"({
+  "extends": "field_base",
+  "components": { "Field": { "Length": 1000, "SkipRows": 1, "_values": [1, 2, 4, 8, 16, 6, 0] } }
+})";
+
+// The shipped content with one long level added.
+game::GameContent& Content() {
+  static game::GameContent content;
+  static const bool loaded = [] {
+    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+    engine::AddContentDirectory(content.Library(), root);
+    content.Library().AddTemplateFile("bench/long_level.json", kLongLevel);
+    return content.Library().Build();
+  }();
+  if (!loaded) std::fputs(content.ProblemText().c_str(), stderr);
+  return content;
+}
+
+void BM_FieldInit1000Rows(benchmark::State& state) {
+  engine::Log::SetMinLevel(engine::LogLevel::Warning);  // as in a release build
+  const engine::TemplateRef<Field> level(Content().Library().FindTemplate("long_level"));
+  std::size_t cells = 0, objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Tools::SingletonRecords::ResetAllForTests();
+    auto backend = std::make_unique<engine::HeadlessBackend>(1);
+    Field* field = level.Instantiate(backend->GetEngine().GetScene());
+    state.ResumeTiming();
+
+    field->Init();
+
+    state.PauseTiming();
+    cells = field->Road().size();
+    objects = backend->GetEngine().GetScene().ObjectCount();
+    backend.reset();
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["objects"] = static_cast<double>(objects);
+  // Cells laid per second of Init (divide by 1000 for cells per millisecond).
+  state.counters["cells_laid"] =
+      benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FieldInit1000Rows)->Unit(benchmark::kMillisecond);
+
+// Leaving the level: the field and everything it made go at the end of the frame.
+void BM_FieldDestroy1000Rows(benchmark::State& state) {
+  engine::Log::SetMinLevel(engine::LogLevel::Warning);
+  const engine::TemplateRef<Field> level(Content().Library().FindTemplate("long_level"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Tools::SingletonRecords::ResetAllForTests();
+    auto backend = std::make_unique<engine::HeadlessBackend>(1);
+    Field* field = level.Instantiate(backend->GetEngine().GetScene());
+    field->Init();
+    state.ResumeTiming();
+
+    backend->GetEngine().GetScene().Destroy(field->Object());
+    backend->GetEngine().GetScene().FlushDestroyed();
+
+    state.PauseTiming();
+    backend.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FieldDestroy1000Rows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
