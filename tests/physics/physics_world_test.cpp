@@ -89,6 +89,12 @@ TEST_F(PhysicsWorldTest, RaySkipsIgnoreRaycastLayerDisabledAndInactiveColliders)
   // Asked for explicitly, the ignore-raycast layer is hit.
   ASSERT_TRUE(physics.Raycast(Ray{Vec3(0), Vec3(0, 0, 1)}, hit, PhysicsLayer::kAllLayers));
   EXPECT_EQ(hit.collider->Object().Name(), "ignored");
+
+  // An object destroyed mid-frame is out of the world at once, before it is deleted.
+  world.GetScene().Destroy(*world.Find("wall"));
+  EXPECT_FALSE(physics.Raycast(Ray{Vec3(0), Vec3(0, 0, 1)}, hit));
+  world.Step();
+  EXPECT_EQ(physics.StaticCount(), 1) << "only the ignore-raycast box is left in the world";
 }
 
 TEST_F(PhysicsWorldTest, StaticColliderMovedByCodeIsHitWhereItIsNow) {
