@@ -54,8 +54,9 @@ bool LoadTreeWith(game::GameContent& content, const std::filesystem::path& root,
   engine::ContentLibrary& library = content.Library();
   // The tree as it is, but for what the outside files replace.
   engine::AddContentDirectory(library, root, [&](const std::filesystem::path& path) {
-    return path.filename() == "scene.json" && path.parent_path() == root ? replacesScene
-                                                                         : replacedNames.count(path.stem().string()) != 0;
+    return path.filename() == "scene.json" && path.parent_path() == root
+               ? replacesScene
+               : replacedNames.count(path.stem().string()) != 0;
   });
   for (const auto& file : outside) {
     std::string text;

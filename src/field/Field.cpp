@@ -73,8 +73,8 @@ void Field::LayOutRoad() {
   _holesTotal = 0;
   _extraWeight = 0.0f;
   _holesFilled = 0;
-  _blockBounds = RoadBlock.IsSet() ? engine::TemplateRenderBounds(*RoadBlock.Get()).value_or(engine::Aabb{})
-                                   : engine::Aabb{};
+  _blockBounds =
+      RoadBlock.IsSet() ? engine::TemplateRenderBounds(*RoadBlock.Get()).value_or(engine::Aabb{}) : engine::Aabb{};
   BuildStraightRoad();
 }
 

@@ -132,8 +132,8 @@ int RunSim(const std::vector<std::string>& args) {
   content.InstantiateScene(backend.GetEngine().GetScene());
   backend.Run(options.frames, options.dt);
 
-  std::printf("sim: %d frames at dt %g s (seed %llu), %.3f s of game time\n", options.frames, options.dt,
-              options.seed, backend.GetEngine().Clock().Now());
+  std::printf("sim: %d frames at dt %g s (seed %llu), %.3f s of game time\n", options.frames, options.dt, options.seed,
+              backend.GetEngine().Clock().Now());
   if (Level* level = Level::Instance()) {
     const Field* field = level->Field();
     std::printf("level %d: %s\n", level->CurrentLevel() + 1,

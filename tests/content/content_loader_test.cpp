@@ -89,9 +89,7 @@ class Loaded {
 };
 
 Probe& ProbeOf(SceneObject& object) { return *object.GetComponent<Probe>(); }
-SceneObject& Child(SceneObject& object, const std::string& name) {
-  return object.GetTransform().Find(name)->Object();
-}
+SceneObject& Child(SceneObject& object, const std::string& name) { return object.GetTransform().Find(name)->Object(); }
 
 TEST(ContentLoader, EveryValueKindLandsOnTheCopy) {
   Loaded content;

@@ -82,7 +82,8 @@ TEST(ContentProblems, ABrokenBaseIsReportedOnceNotByEveryLevelBuiltOnIt) {
   game::GameContent content;
   content.Library().AddTemplateFile("t/field_base.json", "{ \"components\": ");
   content.Library().AddTemplateFile("t/a.json", R"({ "extends": "field_base" })");
-  content.Library().AddTemplateFile("t/b.json", R"({ "extends": "field_base", "components": {"Field": {"Next": "a"}} })");
+  content.Library().AddTemplateFile("t/b.json",
+                                    R"({ "extends": "field_base", "components": {"Field": {"Next": "a"}} })");
   EXPECT_FALSE(content.Library().Build());
   ASSERT_EQ(content.Problems().size(), 1u) << content.ProblemText();
   EXPECT_EQ(content.Problems()[0].file, "t/field_base.json");

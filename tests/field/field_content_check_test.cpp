@@ -18,12 +18,12 @@ TEST(FieldContentCheck, MasksMustServeEveryPatternRow) {
   const Case cases[] = {
       {R"("_values": [], "Length": 10, "SkipRows": 0)", false},
       {R"("_values": [], "Length": 10, "SkipRows": -1)", false},
-      {R"("_values": [], "Length": 1, "SkipRows": 1)", false},                         // no row after the run-up
-      {R"("_values": [], "Length": 3, "SkipRows": 3)", false},                         // rows 16, 17: no multiple of 3
-      {R"("_values": [], "Length": 4, "SkipRows": 3)", true},                          // row 18
-      {R"("_values": [], "Length": 2, "SkipRows": -3)", true},                         // row 16 is no multiple of 3
-      {R"("_values": [], "Length": 10, "SkipRows": 0, "randomOrder": true)", true},    // every row draws
-      {R"("Length": 10, "SkipRows": 1, "_values": [0])", false},  // a solid mask is a mask
+      {R"("_values": [], "Length": 1, "SkipRows": 1)", false},                       // no row after the run-up
+      {R"("_values": [], "Length": 3, "SkipRows": 3)", false},                       // rows 16, 17: no multiple of 3
+      {R"("_values": [], "Length": 4, "SkipRows": 3)", true},                        // row 18
+      {R"("_values": [], "Length": 2, "SkipRows": -3)", true},                       // row 16 is no multiple of 3
+      {R"("_values": [], "Length": 10, "SkipRows": 0, "randomOrder": true)", true},  // every row draws
+      {R"("Length": 10, "SkipRows": 1, "_values": [0])", false},                     // a solid mask is a mask
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.values);

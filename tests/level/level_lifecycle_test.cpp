@@ -21,7 +21,8 @@ class LevelFixture {
   explicit LevelFixture(const std::string& first = "a", const std::string& cars = "[]") {
     content_fixtures::AddFixtureTree(content_.Library(), "base", false);
     content_.Library().AddSceneFile("t/scene.json", R"({ "objects": [ { "name": "Level", "components": {
-      "Level": { "_firstField": ")" + first + R"(", "cars": )" + cars + R"( } } } ] })");
+      "Level": { "_firstField": ")" + first + R"(", "cars": )" +
+                                                        cars + R"( } } } ] })");
     built_ = content_.Library().Build();
   }
   bool Built() const { return built_; }

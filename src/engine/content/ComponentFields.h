@@ -185,15 +185,13 @@ class ComponentFields {
   };
 
   template <class V, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  Options Field(std::string name, V Owner::*member) {
+  requires std::is_base_of_v<Owner, T> Options Field(std::string name, V Owner::*member) {
     auto set = [member](T& t, const V& v) { t.*member = v; };
     return Add<V>(std::move(name), set);
   }
 
   template <class Arg, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  Options Field(std::string name, void (Owner::*setter)(Arg)) {
+  requires std::is_base_of_v<Owner, T> Options Field(std::string name, void (Owner::*setter)(Arg)) {
     using V = std::remove_cvref_t<Arg>;
     auto set = [setter](T& t, const V& v) { (t.*setter)(v); };
     return Add<V>(std::move(name), set);

@@ -116,8 +116,8 @@ void ContentLibrary::Check(const Template& owner) {
         const bool missing = field == nullptr || (desc->GetKind() != FieldDesc::Kind::Value && field->IsNull());
         if (!missing) continue;
         const char* what = desc->GetKind() == FieldDesc::Kind::TemplateRef ? "template"
-                           : desc->GetKind() == FieldDesc::Kind::ObjectRef  ? "object reference"
-                                                                            : "value";
+                           : desc->GetKind() == FieldDesc::Kind::ObjectRef ? "object reference"
+                                                                           : "value";
         problems_.push_back({owner.File(), object.path, component.type->Name() + "." + desc->Name(),
                              std::string("required ") + what + " is not set"});
       }

@@ -44,8 +44,7 @@ class FieldDesc {
   // Template references: makes the finished value from the templates found, one per name.
   virtual void Link(PreparedField& /*field*/, const std::vector<const Template*>& /*found*/) const {}
   // Sets the field on a component of a copy; objects are the copy's objects by index.
-  virtual void Apply(Component& component, const PreparedField& field,
-                     std::span<SceneObject* const> objects) const = 0;
+  virtual void Apply(Component& component, const PreparedField& field, std::span<SceneObject* const> objects) const = 0;
 
  protected:
   bool list_ = false;

@@ -37,7 +37,9 @@ std::optional<Json> ParseJsonText(std::string_view text, std::string& error) {
   std::string duplicate;
   auto watchKeys = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
     switch (event) {
-      case Json::parse_event_t::object_start: keysPerObject.emplace_back(); break;
+      case Json::parse_event_t::object_start:
+        keysPerObject.emplace_back();
+        break;
       case Json::parse_event_t::object_end:
         if (!keysPerObject.empty()) keysPerObject.pop_back();
         break;
@@ -46,7 +48,8 @@ std::optional<Json> ParseJsonText(std::string_view text, std::string& error) {
             duplicate.empty())
           duplicate = parsed.get<std::string>();
         break;
-      default: break;
+      default:
+        break;
     }
     return true;
   };

@@ -33,8 +33,8 @@ Mat4 Template::ObjectToWorld(int object) const {
   for (int i = object; i >= 0 && static_cast<std::size_t>(i) < objects_.size();
        i = objects_[static_cast<std::size_t>(i)].parent) {
     const PreparedObject& o = objects_[static_cast<std::size_t>(i)];
-    const Mat4 local = glm::translate(Mat4(1.0f), o.position) * glm::mat4_cast(o.rotation) *
-                       glm::scale(Mat4(1.0f), o.scale);
+    const Mat4 local =
+        glm::translate(Mat4(1.0f), o.position) * glm::mat4_cast(o.rotation) * glm::scale(Mat4(1.0f), o.scale);
     world = local * world;
   }
   return world;
@@ -50,8 +50,8 @@ std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
     Scene::ConstructionScope building(scene);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
       const PreparedObject& prepared = objects_[i];
-      Transform* parent = prepared.parent >= 0 ? &made[static_cast<std::size_t>(prepared.parent)]->GetTransform()
-                                               : nullptr;
+      Transform* parent =
+          prepared.parent >= 0 ? &made[static_cast<std::size_t>(prepared.parent)]->GetTransform() : nullptr;
       SceneObject& object = scene.CreateObject(prepared.name, parent);
       Transform& transform = object.GetTransform();
       transform.SetLocalPosition(prepared.position);

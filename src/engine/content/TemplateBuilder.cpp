@@ -173,9 +173,9 @@ std::vector<std::string> TemplateBuilder::IncompleteNames() const {
 namespace {
 
 // Deep copy of a node tree; value anchors inside it move to the copies.
-std::unique_ptr<TemplateBuilder::Node> CopyTree(const TemplateBuilder::Node& from,
-                                               std::unordered_map<const TemplateBuilder::Node*,
-                                                                  TemplateBuilder::Node*>& copies);
+std::unique_ptr<TemplateBuilder::Node> CopyTree(
+    const TemplateBuilder::Node& from,
+    std::unordered_map<const TemplateBuilder::Node*, TemplateBuilder::Node*>& copies);
 
 }  // namespace
 
@@ -324,9 +324,9 @@ void TemplateBuilder::ApplyChildren(Node& node, const Json& json, const Context&
 
 namespace {
 
-std::unique_ptr<TemplateBuilder::Node> CopyTree(const TemplateBuilder::Node& from,
-                                               std::unordered_map<const TemplateBuilder::Node*,
-                                                                  TemplateBuilder::Node*>& copies) {
+std::unique_ptr<TemplateBuilder::Node> CopyTree(
+    const TemplateBuilder::Node& from,
+    std::unordered_map<const TemplateBuilder::Node*, TemplateBuilder::Node*>& copies) {
   auto copy = std::make_unique<TemplateBuilder::Node>();
   copies[&from] = copy.get();
   copy->name = from.name;

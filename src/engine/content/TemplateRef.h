@@ -40,8 +40,7 @@ class TemplateRef {
   // The value the template's content gives field `name` of its root T, or nullptr when
   // the content leaves that field at its default. Reads the template, not a copy.
   template <class V>
-    requires(!std::is_same_v<T, SceneObject>)
-  const V* FieldValue(std::string_view name) const {
+  requires(!std::is_same_v<T, SceneObject>) const V* FieldValue(std::string_view name) const {
     if (!IsSet()) return nullptr;
     const PreparedComponent* component = template_->RootComponent(typeid(T));
     return component != nullptr ? component->template Value<V>(name) : nullptr;

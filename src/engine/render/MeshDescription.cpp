@@ -27,7 +27,7 @@ constexpr std::string_view kShapeList = "box, roundedBox, cylinder, sphere, caps
 }  // namespace
 
 bool ContentValue<std::shared_ptr<const Mesh>>::Read(const Json& json, std::shared_ptr<const Mesh>& out,
-                                                      std::string& error) {
+                                                     std::string& error) {
   if (!json.is_object() || !json.contains("shape") || !json["shape"].is_string()) {
     error = "expected a mesh {\"shape\": ..., sizes} (shapes: " + std::string(kShapeList) + ")";
     return false;
@@ -56,8 +56,9 @@ bool ContentValue<std::shared_ptr<const Mesh>>::Read(const Json& json, std::shar
       ok = ok && (!positive || (value.x > 0 && value.y > 0 && value.z > 0));
     else
       ok = ok && (!positive || value > 0);
-    if (!ok) error = "mesh " + std::string(key) + ": expected " + (positive ? "a positive " : "") +
-                     std::string(ContentValue<V>::kExpected);
+    if (!ok)
+      error = "mesh " + std::string(key) + ": expected " + (positive ? "a positive " : "") +
+              std::string(ContentValue<V>::kExpected);
     return ok;
   };
   Vec3 size, offset;
@@ -65,8 +66,7 @@ bool ContentValue<std::shared_ptr<const Mesh>>::Read(const Json& json, std::shar
   std::int32_t segments = 24, rings = 12;
   const bool ok = part("size", size, Vec3(1.0f), true) && part("offset", offset, Vec3(0.0f), false) &&
                   part("radius", radius, 0.5f, true) && part("height", height, 1.0f, true) &&
-                  part("segments", segments, name == "roundedBox" ? 4 : 24, true) &&
-                  part("rings", rings, 12, true);
+                  part("segments", segments, name == "roundedBox" ? 4 : 24, true) && part("rings", rings, 12, true);
   if (!ok) return false;
   if (segments > 256 || rings > 256) {
     error = "mesh segments and rings: at most 256";
