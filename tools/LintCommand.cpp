@@ -10,7 +10,7 @@
 namespace tools {
 
 int RunLint(const std::vector<std::string>& args) {
-  std::filesystem::path fallbackRoot = "content";
+  std::filesystem::path fallbackRoot = game::GameContent::DefaultRoot();
   std::vector<std::filesystem::path> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--content" && i + 1 < args.size()) {

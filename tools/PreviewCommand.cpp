@@ -54,7 +54,7 @@ void PrintRoad(const Field& field, const std::string& name, const std::string& f
 }  // namespace
 
 int RunPreview(const std::vector<std::string>& args) {
-  std::filesystem::path fallbackRoot = "content";
+  std::filesystem::path fallbackRoot = game::GameContent::DefaultRoot();
   std::filesystem::path file;
   unsigned long long seed = 1;
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "game/GameContent.h"
 
+#include <system_error>
+
 #include "engine/content/ContentDirectory.h"
 #include "engine/content/Template.h"
 #include "game/RegisterComponents.h"
@@ -7,6 +9,19 @@
 namespace game {
 
 GameContent::GameContent() : library_(registry_) { RegisterComponents(registry_); }
+
+std::filesystem::path GameContent::DefaultRoot() {
+  std::error_code error;
+  const std::filesystem::path start = std::filesystem::current_path(error);
+  if (!error) {
+    std::filesystem::path relative = "content";
+    for (std::filesystem::path dir = start; !dir.empty(); dir = dir.parent_path(), relative = ".." / relative) {
+      if (std::filesystem::is_regular_file(dir / "content" / "scene.json", error)) return relative.lexically_normal();
+      if (dir == dir.root_path()) break;
+    }
+  }
+  return "content";
+}
 
 bool GameContent::Load(const std::filesystem::path& root) {
   engine::AddContentDirectory(library_, root);

@@ -25,6 +25,11 @@ class GameContent {
   GameContent(const GameContent&) = delete;
   GameContent& operator=(const GameContent&) = delete;
 
+  // The content tree used when none is named: the nearest "content" folder holding a
+  // scene.json at or above the working folder (so runs from a build folder find the
+  // repository's), else "content".
+  static std::filesystem::path DefaultRoot();
+
   // Adds the content tree below root and builds it; false when anything is wrong.
   bool Load(const std::filesystem::path& root);
   // For tools that add files by hand before Build().

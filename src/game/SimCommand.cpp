@@ -56,7 +56,7 @@ const std::vector<SimOption>& Options() {
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.dt) && std::isfinite(o.dt) && o.dt >= 0.0; }},
       {"--seed", "N", "seed of the game's random source (1)",
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.seed); }},
-      {"--content", "DIR", "content tree to boot (content)",
+      {"--content", "DIR", "content tree to boot (the nearest content/ at or above here)",
        [](SimOptions& o, const std::string& v) {
          o.content = v;
          return !v.empty();
@@ -121,6 +121,7 @@ int RunSim(const std::vector<std::string>& args) {
 
   // The content is loaded and checked as a whole before anything starts: bad content
   // stops the run here, one line per problem.
+  if (options.content.empty()) options.content = GameContent::DefaultRoot().string();
   GameContent content;  // outlives the scene, which points into it
   if (!content.Load(options.content)) {
     std::fputs(content.ProblemText().c_str(), stderr);

@@ -11,7 +11,7 @@ struct SimOptions {
   int frames = 600;
   double dt = 1.0 / 60.0;
   unsigned long long seed = 1;
-  std::string content = "content";  // the content tree to boot
+  std::string content;  // the content tree to boot; empty: GameContent::DefaultRoot()
   bool setLogLevel = false;         // otherwise the build's default
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::string settingsDir;  // empty: settings in memory, the user's files untouched

@@ -5,6 +5,7 @@
 
 #include "ContentFixtures.h"
 #include "TestWorld.h"
+#include "game/SimCommand.h"
 #include "tools/LintCommand.h"
 #include "tools/PreviewCommand.h"
 
@@ -52,6 +53,17 @@ TEST(PreviewCommand, PrintsTheRoadFromTheStartToTheFinish) {
   EXPECT_NE(run.out.find("  15  #  #  #  #  #\n  16  #  #  .  #  #\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  24  #  #  .  #  #\n  25  #  #  #  #  #\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  30  F  F  F  F  F   finish\n\nholes: 9\n"), std::string::npos) << run.out;
+}
+
+// Bad content stops the run before anything is built, one line per problem.
+TEST(SimCommand, RefusesBadContentAndExitsNonZero) {
+  testing::internal::CaptureStderr();
+  const int code = game::RunSim({"--content", FixturePath("broken_tree").string(), "--frames", "1"});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("broken_tree/levels/bad.json: Field._values: expected an array of integers\n"), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("sim: "), std::string::npos) << err;
 }
 
 }  // namespace
