@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Tracked.h"
+#include "engine/render/Camera.h"
 #include "framework/Singleton.h"
 
 namespace engine {

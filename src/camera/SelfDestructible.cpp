@@ -1,5 +1,6 @@
 #include "camera/SelfDestructible.h"
 
+#include "engine/content/ComponentFields.h"
 #include "engine/scene/Scene.h"
 
 void SelfDestructible::Awake() { StartRoutine(DestroyLater()); }
@@ -7,4 +8,8 @@ void SelfDestructible::Awake() { StartRoutine(DestroyLater()); }
 engine::FrameRoutine SelfDestructible::DestroyLater() {
   co_await engine::WaitSeconds{Seconds};
   Object().GetScene().Destroy(Object());
+}
+
+void SelfDestructible::DescribeFields(engine::ComponentFields<SelfDestructible>& fields) {
+  fields.Field("Seconds", &SelfDestructible::Seconds);
 }

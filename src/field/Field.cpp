@@ -78,11 +78,6 @@ void Field::LayOutRoad() {
   BuildStraightRoad();
 }
 
-// The Part of the start-up that hands the level to the camera, the chase car, the
-// joystick, the start prompt and the machine comes with the run; until then a field
-// is built and stands still.
-void Field::StartUpHandOver() {}
-
 void Field::BuildStraightRoad() {
   const std::int64_t n = Length;
   const std::int64_t f = forwardShift;

@@ -58,6 +58,24 @@ class Field final : public engine::Behaviour {
   const std::vector<std::int32_t>& BurgerRows() const { return _burgers; }
   const RoadGrid& Road() const { return _road; }
   engine::SceneObject* FinishObject() const { return _finish.Get(); }
+  float ExtraWeight() const { return _extraWeight; }
+  float ExtraCalories() const { return _extraCallories; }
+  ::Machine* GetMachine() const { return _machine.Get(); }
+  Car* ChaseCar() const { return _chaseCar.Get(); }
+
+  // The run (FieldRun.cpp). Play starts the machine; the start prompt calls it, or the
+  // start-up at once on later levels.
+  void Play();
+  // The machine's grid row is still on the road before the finish rows' end.
+  bool IsInWorkArea() const;
+  // The machine's distance along the road.
+  engine::Vec3 CurrentPosition() const;
+  // A stack reached MaxBlobLevel: one more hole filled.
+  void OnHoleFilled();
+  // Food touched something: it is eaten and adds weight.
+  void FoodCollision(engine::SceneObject& food);
+  // Every frame, in every state: the finish test and the burgers due at this row.
+  void Update() override;
 
   static void DescribeFields(engine::ComponentFields<Field>& fields);
   // The load-time checks: the masks can serve every pattern row, and the road block
@@ -115,6 +133,9 @@ class Field final : public engine::Behaviour {
   void BuildRails();
   // Hands the built level to the camera, chase car, joystick, screens and machine.
   void StartUpHandOver();
+  void AddChaseCar();
+  void OnFinishCrossed();
+  void Complete();
   // Whether some row after the run-up takes a mask from _values.
   bool PatternRowCanOccur() const;
   // Instantiates a template and places it at world position `at` under the field.

@@ -2,6 +2,8 @@
 
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
+#include "camera/SelfDestructible.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -9,16 +11,23 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "field/Burger.h"
+#include "field/Car.h"
 #include "field/Field.h"
 #include "field/RoadBlock.h"
 #include "input/InputManager.h"
 #include "input/JoystickWidget.h"
 #include "level/Level.h"
+#include "machine/Blob.h"
+#include "machine/Caret.h"
+#include "machine/Hero.h"
 #include "machine/Machine.h"
+#include "machine/Plank.h"
 
 namespace game {
 
@@ -31,6 +40,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::SphereCollider>("SphereCollider");
   registry.Register<engine::CapsuleCollider>("CapsuleCollider");
   registry.Register<engine::RigidBody>("RigidBody");
+  registry.Register<engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  registry.Register<engine::Animator>("Animator");
   registry.Register<engine::Canvas>("Canvas");
   registry.Register<engine::RectTransform>("RectTransform");
   registry.Register<engine::Image>("Image");
@@ -42,9 +53,15 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   // Road field
   registry.Register<Field>("Field");
   registry.Register<RoadBlock>("RoadBlock");
+  registry.Register<Burger>("Burger");
+  registry.Register<Car>("Car");
 
   // Machine and hero
   registry.Register<Machine>("Machine");
+  registry.Register<Caret>("Caret");
+  registry.Register<Blob>("Blob");
+  registry.Register<Plank>("Plank");
+  registry.Register<Hero>("Hero");
 
   // Touch input
   registry.Register<InputManager>("InputManager");
@@ -53,6 +70,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   // Camera and effects
   registry.Register<CameraMan>("CameraMan");
   registry.Register<CameaPosition>("CameaPosition");
+  registry.Register<SelfDestructible>("SelfDestructible");
 }
 
 }  // namespace game

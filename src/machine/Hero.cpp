@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/content/ComponentFields.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -76,4 +77,9 @@ void Hero::FallOff() {
     part->AddImpulse({0, 0, 3});
     part->AddImpulse({0, 1, 0});
   }
+}
+
+void Hero::DescribeFields(engine::ComponentFields<Hero>& fields) {
+  fields.Field("_renderer", &Hero::_renderer).Required();
+  fields.Field("_body", &Hero::_body).Required();
 }

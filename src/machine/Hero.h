@@ -5,6 +5,11 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
 
+namespace engine {
+template <class T>
+class ComponentFields;
+}  // namespace engine
+
 // The character on the machine's seat. His figure shows the run's progress: blend
 // shape 0 is animated towards 100 × (1 − progress), so he slims as holes are filled and
 // puts weight back on when he eats. At the finish he jumps off, or falls off as a rag
@@ -20,6 +25,8 @@ class Hero final : public engine::Behaviour {
   void FallOff();
 
   void Awake() override;
+
+  static void DescribeFields(engine::ComponentFields<Hero>& fields);
 
   // A figure animation advances its timer at this rate: half a second each.
   static constexpr float kFatAnimationRate = 2.0f;

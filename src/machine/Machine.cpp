@@ -1,8 +1,114 @@
 #include "machine/Machine.h"
 
-#include "engine/scene/Transform.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/content/ComponentFields.h"
+#include "camera/CameraMan.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/FrameClock.h"
+#include "field/Field.h"
+#include "framework/Easing.h"
+#include "input/JoystickWidget.h"
+#include "level/Level.h"
+#include "machine/Caret.h"
+#include "machine/Hero.h"
+
+using engine::Vec3;
+
+void Machine::Awake() {
+  _state = MachineState::stop;
+  _t = 2.0f;
+  _baseRotation = GetTransform().LocalRotation();
+}
 
 void Machine::Init() {
-  _distance = engine::Vec3(0.0f);
+  _distance = Vec3(0.0f);
   GetTransform().SetPosition(_distance + _machineDelta);
+}
+
+void Machine::StartMachine() {
+  if (Field* field = Level::Instance()->Field()) _blockSize = field->BlockSize().Size();
+  _speed = kRunSpeed;
+  _cy = 0;
+  _cx = 0;
+  if (Caret* caret = _caret.Get()) {
+    _caretBasePos = caret->GetTransform().LocalPosition();
+    caret->Init(*this);
+  }
+  _state = MachineState::go;
+}
+
+void Machine::Idle() {
+  _state = MachineState::idle;
+  GetTransform().SetLocalRotation(_baseRotation);
+  if (Caret* caret = _caret.Get()) caret->Idle();
+}
+
+void Machine::Progress(float progress) {
+  if (Hero* hero = _hero.Get()) hero->SetFat(progress);
+}
+
+void Machine::HeroJumpOff() {
+  if (Hero* hero = _hero.Get()) hero->JumpOff();
+  StartRoutine(ToiletAway());
+}
+
+void Machine::HeroFallOff() {
+  StartRoutine(ToiletAway());
+  if (Hero* hero = _hero.Get()) hero->FallOff();
+}
+
+engine::FrameRoutine Machine::ToiletAway() {
+  engine::SceneObject* toilet = _toilet.Get();
+  if (toilet == nullptr) co_return;
+  engine::Ref<engine::SceneObject> seat(toilet);
+  float t = 0.0f;
+  const Vec3 from = toilet->GetTransform().Position();
+  const Vec3 to = from + Vec3(0, 0, -1) * 1000.0f;
+  while (t < 1.0f) {
+    if (!seat) co_return;
+    seat->GetTransform().SetPosition(from + (to - from) * std::clamp(Tools::Easing::EaseInCubic(t), 0.0f, 1.0f));
+    t += engine::Time::Delta();
+    co_await engine::WaitEndOfFrame{};
+  }
+  if (seat) seat->GetTransform().SetPosition(to);
+}
+
+void Machine::Update() {
+  if (_state != MachineState::go) return;
+  const float dt = engine::Time::Delta();
+  engine::Transform& transform = GetTransform();
+
+  _distance += Vec3(0, 0, 1) * _speed * dt;
+  transform.SetPosition(_distance + _machineDelta);
+  _cy = static_cast<int>(std::floor((_distance.z + _machineDelta.z + _blockSize.z) / _blockSize.z));
+  engine::Log::Info([this] { return std::to_string(_cy); });
+
+  Field* field = Level::Instance()->Field();
+  if (CameraMan* camera = CameraMan::Instance(); camera != nullptr && field != nullptr)
+    camera->SetPosition(_distance - Vec3(0, 0, 1) * field->CameraOffset);
+
+  const engine::Vec2 d = JoystickWidget::Instance()->Delta();
+  transform.SetLocalRotation(engine::AngleAxis(d.x * -15.0f, {0, 0, 1}));
+  const float sx = std::clamp(d.x * 4.0f, -2.0f, 2.0f);
+  const float sy = std::clamp(d.y * 4.0f, -3.0f, 5.0f);
+
+  Caret* caret = _caret.Get();
+  if (caret != nullptr) _caretPrev = caret->GetTransform().LocalPosition();
+  _caretNext = _caretBasePos + Vec3(0, 0, 1) * (sx * _blockSize.x);
+  _machineDelta += (Vec3(0, 0, 1) * (sy * _blockSize.z) - _machineDelta) * dt * 15.0f;
+
+  if (_t >= 1.0f) _t = 0.0f;
+  if (caret != nullptr) caret->GetTransform().SetLocalPosition(_caretPrev + (_caretNext - _caretPrev) * std::clamp(_t, 0.0f, 1.0f));
+  _t += dt * 5.0f;
+  if (_t >= 1.0f) _cx = static_cast<int>(std::floor(sx));
+}
+
+void Machine::DescribeFields(engine::ComponentFields<Machine>& fields) {
+  fields.Field("_caret", &Machine::_caret).Required();
+  fields.Field("_hero", &Machine::_hero).Required();
+  fields.Field("_toilet", &Machine::_toilet).Required();
 }

@@ -1,26 +1,58 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
 #include "engine/scene/Behaviour.h"
 
-// The road machine that carries the dropper and the character along the road. For now
-// it holds what the field and the dropper read of it: the distance driven and the grid
-// cell under the dropper.
-class Machine : public engine::Behaviour {
+namespace engine {
+template <class T>
+class ComponentFields;
+}  // namespace engine
+
+class Caret;
+class Hero;
+
+// The road machine. During a run it drives along +z by itself; the joystick's
+// sideways deflection picks the column under the caret (and banks the machine), the
+// up/down deflection runs it a few rows ahead of or behind its schedule. Every frame it
+// works out the grid cell under the caret, which the caret fills.
+class Machine final : public engine::Behaviour {
  public:
-  // Back to the start of the road: distance 0, placed at its steering offset.
-  void Init();
+  enum class MachineState { idle = 0, go = 1, stop = 2 };
 
-  // The grid position under the dropper (column offset from the centre, row).
-  engine::Vec2 Position() const { return {static_cast<float>(_cx), static_cast<float>(_cy)}; }
-  // Distance driven along the road since Init; only z changes.
-  engine::Vec3 Distance() const { return _distance; }
-
- private:
+  engine::Ref<Caret> _caret;
+  engine::Ref<Hero> _hero;
+  engine::Ref<engine::SceneObject> _toilet;  // the seat; sent away at the finish
+  float _speed = 0.0f;
+  float _t = 2.0f;  // caret glide timer
+  engine::Vec3 _caretPrev{0.0f};
+  engine::Vec3 _caretNext{0.0f};
+  engine::Vec3 _caretBasePos{0.0f};
   engine::Vec3 _distance{0.0f};
-  std::int32_t _cy = 0;
-  std::int32_t _cx = 0;
+  int _cy = 0;
+  int _cx = 0;
+  engine::Vec3 _blockSize{0.0f};
   engine::Vec3 _machineDelta{0.0f};
+  MachineState _state = MachineState::stop;
+  engine::Quat _baseRotation = engine::QuatIdentity();
+
+  void Init();
+  void StartMachine();
+  // The cell under the caret: (column offset from the centre, row).
+  engine::Vec2 Position() const { return {static_cast<float>(_cx), static_cast<float>(_cy)}; }
+  engine::Vec3 Distance() const { return _distance; }
+  MachineState State() const { return _state; }
+  void Idle();
+  void Stop() { _state = MachineState::stop; }
+  void Progress(float progress);
+  void HeroJumpOff();
+  void HeroFallOff();
+  engine::FrameRoutine ToiletAway();
+
+  void Awake() override;
+  void Update() override;
+
+  static void DescribeFields(engine::ComponentFields<Machine>& fields);
+
+  static constexpr float kRunSpeed = 10.0f;
 };

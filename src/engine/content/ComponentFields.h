@@ -111,7 +111,9 @@ class TypedField final : public FieldDesc {
   }
 
   std::type_index TargetType() const override {
-    if constexpr (Traits::kKind == Kind::Value || std::is_same_v<Target, SceneObject>)
+    // Any object will do for an object or its transform.
+    if constexpr (Traits::kKind == Kind::Value || std::is_same_v<Target, SceneObject> ||
+                  std::is_same_v<Target, Transform>)
       return typeid(void);
     else
       return typeid(Target);
@@ -150,6 +152,8 @@ class TypedField final : public FieldDesc {
     SceneObject* object = objects[static_cast<std::size_t>(index)];
     if constexpr (std::is_same_v<Target, SceneObject>)
       return Ref<SceneObject>(object);
+    else if constexpr (std::is_same_v<Target, Transform>)
+      return Ref<Transform>(object != nullptr ? &object->GetTransform() : nullptr);
     else
       return Ref<Target>(object != nullptr ? object->GetComponent<Target>() : nullptr);
   }

@@ -1,0 +1,30 @@
+#include "field/Burger.h"
+
+#include "engine/content/ComponentFields.h"
+#include "engine/physics/Collision.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/FrameClock.h"
+#include "field/Field.h"
+#include "level/Level.h"
+
+void Burger::Init(engine::Vec3 position) {
+  GetTransform().SetPosition(position);
+  _active = true;
+}
+
+void Burger::Update() {
+  if (!_active) return;
+  GetTransform().SetPosition(GetTransform().Position() + engine::Vec3(0, 0, -1) * engine::Time::Delta() * _speed);
+  // From the clock, not summed: every burger spins in phase.
+  const auto angle = static_cast<float>(engine::Time::Now() * _rspeed);
+  GetTransform().SetLocalRotation(engine::AngleAxis(angle, {0, 1, 0}));
+}
+
+void Burger::OnCollisionEnter(const engine::Collision&) {
+  if (Field* field = Level::Instance()->Field()) field->FoodCollision(Object());
+}
+
+void Burger::DescribeFields(engine::ComponentFields<Burger>& fields) {
+  fields.Field("_speed", &Burger::_speed);
+  fields.Field("_rspeed", &Burger::_rspeed);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+template <class T>
+class ComponentFields;
+}  // namespace engine
+
+// The food. It flies backwards along the road towards the machine while spinning;
+// whatever it touches eats it (the field counts it and removes it).
+class Burger final : public engine::Behaviour {
+ public:
+  bool _active = false;
+  float _speed = 4.0f;    // units per second along -z
+  float _rspeed = 30.0f;  // degrees per second about +y
+
+  // Places the burger and sets it flying.
+  void Init(engine::Vec3 position);
+
+  void Update() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+  static void DescribeFields(engine::ComponentFields<Burger>& fields);
+};

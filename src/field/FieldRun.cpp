@@ -1,0 +1,129 @@
+// The run of a level, from the start-up hand-over to the outcome: the field's state
+// machine, the burgers it spawns, the finish and the fireworks. The road's layout is
+// Field.cpp.
+#include <cmath>
+
+#include "camera/CameraMan.h"
+#include "engine/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "field/Burger.h"
+#include "field/Car.h"
+#include "field/Field.h"
+#include "framework/Pauser.h"
+#include "input/JoystickWidget.h"
+#include "level/Level.h"
+#include "level/UI.h"
+#include "machine/Machine.h"
+
+using engine::Vec3;
+
+void Field::StartUpHandOver() {
+  Machine* machine = _machine.Get();
+  CameraMan* camera = CameraMan::Instance();
+  camera->Reset();
+  camera->Follow(&machine->Object());
+  if (ChaseCarEnabled) {
+    AddChaseCar();
+    if (Car* car = _chaseCar.Get()) camera->Follow(&car->Object());
+  }
+  JoystickWidget* joystick = JoystickWidget::Instance();
+  joystick->Init();
+  joystick->Reset();
+  Script::UI::Instance()->StartLevel(Script::UI::Click::Bind(this, &Field::Play));
+  machine->Init();
+  camera->Reset();
+  camera->Follow(&machine->Object());
+}
+
+void Field::Play() {
+  if (Machine* machine = _machine.Get()) machine->StartMachine();
+  _scoredCars = 0;
+  _state = MyState::go;
+}
+
+void Field::Update() {
+  Machine* machine = _machine.Get();
+  if (machine == nullptr) return;
+  const float sz = _blockBounds.Size().z;
+  const auto row = static_cast<std::int32_t>(std::floor(machine->Distance().z / sz));
+  if (row >= Length - 2) {
+    machine->Idle();
+    OnFinishCrossed();
+  }
+  auto listed = std::find(_burgers.begin(), _burgers.end(), row);
+  if (listed != _burgers.end()) {
+    _burgers.erase(listed);
+    if (::Burger* burger = Level::Instance()->Burger.Instantiate()) {
+      burger->GetTransform().SetParent(&GetTransform(), true);
+      const int k = engine::GameRandom().Range(0, 4);
+      const float sx = _blockBounds.Size().x;
+      burger->Init({sx * static_cast<float>(k), 6.0f, _obstacleSpawnDistance * sz + static_cast<float>(row) * sz});
+    }
+  }
+}
+
+void Field::OnFinishCrossed() {
+  if (_state != MyState::go) return;
+  _state = MyState::finishCrossed;
+  const float p = Progress();
+  Machine* machine = _machine.Get();
+  Tools::Pauser& pauser = Tools::Pauser::Instance()->Delay(1000);
+  if (p > 0.5f) {
+    pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [this](Tools::Pauser&) { Complete(); }));
+    machine->HeroJumpOff();
+  } else {
+    pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [](Tools::Pauser&) { Level::Instance()->LevelFailed(); }));
+    machine->HeroFallOff();
+  }
+  machine->Stop();
+}
+
+void Field::Complete() {
+  // Each burst keeps what it needs of the road: the results screen takes a tap at
+  // once, so the field may be gone before the last burst.
+  const float sx = _blockBounds.Size().x;
+  const float z = _blockBounds.Size().z * static_cast<float>(Length);
+  const float spread = sx * static_cast<float>(rowSize);
+  for (int i = 0; i < 15; ++i) {
+    Tools::Pauser::Instance()->Delay(i * 100).ContinueWith(Tools::Pauser::Action::Free([spread, z](Tools::Pauser&) {
+      engine::SceneObject* salute = Level::Instance()->saluteLow.Instantiate();
+      if (salute == nullptr) return;
+      const float x = engine::GameRandom().Range(-spread, spread);
+      salute->GetTransform().SetPosition({x, 3.0f, z});
+    }));
+  }
+  Level::Instance()->LevelComplete(_scoredCars);
+}
+
+void Field::AddChaseCar() {
+  const auto& cars = Level::Instance()->cars;
+  if (cars.empty()) return;
+  const int pick = engine::GameRandom().Range(0, static_cast<int>(cars.size()));
+  Car* car = cars[static_cast<std::size_t>(pick)].Instantiate();
+  if (car == nullptr) return;
+  _chaseCar = car;
+  car->GetTransform().SetPosition(CurrentPosition());
+  car->StartChase();
+  car->GetTransform().SetParent(&GetTransform(), true);
+}
+
+Vec3 Field::CurrentPosition() const {
+  const Machine* machine = _machine.Get();
+  return machine != nullptr ? machine->Distance() : Vec3(0.0f);
+}
+
+bool Field::IsInWorkArea() const {
+  const Machine* machine = _machine.Get();
+  return machine != nullptr && machine->Position().y < static_cast<float>(Length);
+}
+
+void Field::OnHoleFilled() {
+  ++_holesFilled;
+  if (Machine* machine = _machine.Get()) machine->Progress(Progress());
+}
+
+void Field::FoodCollision(engine::SceneObject& food) {
+  _extraWeight += _extraCallories;
+  food.GetScene().Destroy(food);
+  if (Machine* machine = _machine.Get()) machine->Progress(Progress());
+}

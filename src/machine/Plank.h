@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+template <class T>
+class ComponentFields;
+}  // namespace engine
+
+// A second kind of filler piece: the blob's fall, sized by its own height. The drop
+// step uses blobs only; a template may drop planks through PutDown.
+class Plank final : public engine::Behaviour {
+ public:
+  float _t = 2.0f;
+  engine::Vec3 _srcPos{0.0f};
+  engine::Vec3 _targetPos{0.0f};
+  float plankSpawnHeight = 2.0f;
+  int level = 0;
+  engine::Aabb _bounds;
+  engine::Aabb _blockSize;
+
+  void PutDown();
+
+  void Awake() override;
+  void Update() override;
+
+  static void DescribeFields(engine::ComponentFields<Plank>& fields);
+};
