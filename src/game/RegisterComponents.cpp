@@ -2,6 +2,7 @@
 
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -17,7 +19,9 @@
 #include "field/RoadBlock.h"
 #include "input/InputManager.h"
 #include "input/JoystickWidget.h"
+#include "level/BigCounter.h"
 #include "level/Level.h"
+#include "level/UI.h"
 #include "machine/Machine.h"
 
 namespace game {
@@ -35,9 +39,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::RectTransform>("RectTransform");
   registry.Register<engine::Image>("Image");
   registry.Register<engine::Text>("Text");
+  registry.Register<engine::TextMesh>("TextMesh");
+  registry.Register<engine::Animator>("Animator");
 
   // Level flow and screens
   registry.Register<Level>("Level");
+  registry.Register<Script::UI>("UI");
+  registry.Register<Script::BigCounter>("BigCounter");
 
   // Road field
   registry.Register<Field>("Field");

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "field/Field.h"
+#include "level/BigCounter.h"
+#include "level/UI.h"
 
 void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
   fields.Field("_firstField", &Level::_firstField).Required();
@@ -65,3 +67,32 @@ engine::FrameRoutine Level::BuildLevel(int level) {
   _field = field;
   field->Init();
 }
+
+void Level::LevelComplete(int scoredCars) {
+  if (Script::UI* ui = Script::UI::Instance())
+    ui->ShowResults(/*hits, unread*/ 0, 1, scoredCars, Script::UI::Click::Bind(this, &Level::NextLevel));
+}
+
+void Level::LevelFailed() {
+  if (Script::UI* ui = Script::UI::Instance()) ui->ShowFail(Script::UI::Click::Bind(this, &Level::Replay));
+}
+
+namespace {
+void HideBigCounter() {
+  if (Script::BigCounter* counter = Script::BigCounter::Instance()) counter->Object().SetActive(false);
+}
+}  // namespace
+
+void Level::NextLevel() {
+  HideBigCounter();
+  ++_currentLevel;
+  if (::Field* field = Field()) field->Cleanup();
+  StartLevel(_currentLevel);
+}
+
+void Level::Replay() {
+  HideBigCounter();
+  if (::Field* field = Field()) field->Cleanup();
+  StartLevel(_currentLevel);
+}
+

@@ -38,6 +38,12 @@ class Level final : public Tools::Singleton<Level> {
   std::int32_t Coins() const { return _coins; }
   void SetCoins(std::int32_t coins) { _coins = coins; }
 
+  // The run was won: the results screen (a reward of scoredCars coins), whose tap goes
+  // on to the next level.
+  void LevelComplete(int scoredCars);
+  // The run was lost: the failure screen, whose tap plays the same level again.
+  void LevelFailed();
+
   static void DescribeFields(engine::ComponentFields<Level>& fields);
   // The chain position `level` lands on, walking Next from first and starting over
   // from first at the end of the chain.
@@ -60,4 +66,8 @@ class Level final : public Tools::Singleton<Level> {
   std::int32_t _coins = 0;
 
   engine::FrameRoutine BuildLevel(int level);
+  // The end screens' taps: each hides the big counter and lets the field go, then
+  // builds the next chain position, or the same one again.
+  void NextLevel();
+  void Replay();
 };
