@@ -74,7 +74,7 @@ void Bot::BeforeFrame() {
     waitFrames_ = options_.tapDelayFrames;
     return;
   }
-  if (ui != nullptr && ui->_onClick.IsSet() && !running) {
+  if (ui != nullptr && ui->WaitsForTap() && !running) {
     if (waitFrames_ > 0) {
       --waitFrames_;
     } else {

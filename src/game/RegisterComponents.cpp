@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +23,9 @@
 #include "field/RoadBlock.h"
 #include "input/InputManager.h"
 #include "input/JoystickWidget.h"
+#include "level/BigCounter.h"
 #include "level/Level.h"
+#include "level/UI.h"
 #include "machine/Blob.h"
 #include "machine/Caret.h"
 #include "machine/Hero.h"
@@ -41,14 +44,17 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::CapsuleCollider>("CapsuleCollider");
   registry.Register<engine::RigidBody>("RigidBody");
   registry.Register<engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
-  registry.Register<engine::Animator>("Animator");
   registry.Register<engine::Canvas>("Canvas");
   registry.Register<engine::RectTransform>("RectTransform");
   registry.Register<engine::Image>("Image");
   registry.Register<engine::Text>("Text");
+  registry.Register<engine::TextMesh>("TextMesh");
+  registry.Register<engine::Animator>("Animator");
 
   // Level flow and screens
   registry.Register<Level>("Level");
+  registry.Register<Script::UI>("UI");
+  registry.Register<Script::BigCounter>("BigCounter");
 
   // Road field
   registry.Register<Field>("Field");

@@ -4,7 +4,11 @@
 #include "engine/content/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "field/Burger.h"
+#include "field/Car.h"
 #include "field/Field.h"
+#include "level/BigCounter.h"
+#include "level/UI.h"
 
 void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
   fields.Field("_firstField", &Level::_firstField).Required();
@@ -16,7 +20,7 @@ void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
   // A chase car is picked from cars: a chain that asks for one needs at least one.
   fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {
     const auto* first = level.Value<engine::TemplateRef<::Field>>("_firstField");
-    const auto* carList = level.Value<std::vector<engine::TemplateRef<engine::SceneObject>>>("cars");
+    const auto* carList = level.Value<std::vector<engine::TemplateRef<::Car>>>("cars");
     if (first == nullptr || !first->IsSet() || (carList != nullptr && !carList->empty())) return;
     std::vector<const engine::Template*> seen;
     for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
@@ -65,3 +69,32 @@ engine::FrameRoutine Level::BuildLevel(int level) {
   _field = field;
   field->Init();
 }
+
+void Level::LevelComplete(int scoredCars) {
+  if (Script::UI* ui = Script::UI::Instance())
+    ui->ShowResults(/*hits, unread*/ 0, 1, scoredCars, Script::UI::Click::Bind(this, &Level::NextLevel));
+}
+
+void Level::LevelFailed() {
+  if (Script::UI* ui = Script::UI::Instance()) ui->ShowFail(Script::UI::Click::Bind(this, &Level::Replay));
+}
+
+namespace {
+void HideBigCounter() {
+  if (Script::BigCounter* counter = Script::BigCounter::Instance()) counter->Object().SetActive(false);
+}
+}  // namespace
+
+void Level::NextLevel() {
+  HideBigCounter();
+  ++_currentLevel;
+  if (::Field* field = Field()) field->Cleanup();
+  StartLevel(_currentLevel);
+}
+
+void Level::Replay() {
+  HideBigCounter();
+  if (::Field* field = Field()) field->Cleanup();
+  StartLevel(_currentLevel);
+}
+

@@ -13,6 +13,8 @@ namespace engine {
 template <class T>
 class ComponentFields;
 }  // namespace engine
+class Burger;
+class Car;
 class Field;
 
 // The spine of the game: it starts level 0 when the scene loads, keeps the index of
@@ -38,6 +40,12 @@ class Level final : public Tools::Singleton<Level> {
   std::int32_t Coins() const { return _coins; }
   void SetCoins(std::int32_t coins) { _coins = coins; }
 
+  // The run was won: the results screen (a reward of scoredCars coins), whose tap goes
+  // on to the next level.
+  void LevelComplete(int scoredCars);
+  // The run was lost: the failure screen, whose tap plays the same level again.
+  void LevelFailed();
+
   static void DescribeFields(engine::ComponentFields<Level>& fields);
   // The chain position `level` lands on, walking Next from first and starting over
   // from first at the end of the chain.
@@ -51,8 +59,8 @@ class Level final : public Tools::Singleton<Level> {
   engine::TemplateRef<engine::SceneObject> shortDustFx;
   engine::TemplateRef<engine::SceneObject> dropEffect;
   engine::TemplateRef<engine::SceneObject> saluteLow;
-  std::vector<engine::TemplateRef<engine::SceneObject>> cars;
-  engine::TemplateRef<engine::SceneObject> Burger;
+  std::vector<engine::TemplateRef<::Car>> cars;
+  engine::TemplateRef<::Burger> Burger;
 
  private:
   std::int32_t _currentLevel = 0;
@@ -60,4 +68,8 @@ class Level final : public Tools::Singleton<Level> {
   std::int32_t _coins = 0;
 
   engine::FrameRoutine BuildLevel(int level);
+  // The end screens' taps: each hides the big counter and lets the field go, then
+  // builds the next chain position, or the same one again.
+  void NextLevel();
+  void Replay();
 };

@@ -58,12 +58,14 @@ TEST(PreviewCommand, PrintsTheRoadFromTheStartToTheFinish) {
 // Bad content stops the run before anything is built, one line per problem.
 TEST(SimCommand, RefusesBadContentAndExitsNonZero) {
   testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
   const int code = game::RunSim({"--content", FixturePath("broken_tree").string(), "--frames", "1"});
+  const std::string out = testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
   EXPECT_NE(err.find("broken_tree/levels/bad.json: Field._values: expected an array of integers\n"), std::string::npos)
       << err;
-  EXPECT_EQ(err.find("sim: "), std::string::npos) << err;
+  EXPECT_EQ(out, "");  // no run, no summary
 }
 
 }  // namespace

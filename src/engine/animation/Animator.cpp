@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationClipContent.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ std::vector<Animator*>& Registry() {
 }  // namespace
 
 const std::vector<Animator*>& Animator::All() { return Registry(); }
+
+void Animator::DescribeFields(ComponentFields<Animator>& fields) { fields.Field("clips", &Animator::clips_); }
 
 void Animator::Awake() { Registry().push_back(this); }
 

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+template <class T>
+class ComponentFields;
 class Transform;
 
 // Plays keyframe clips on the transforms under its object when a named trigger fires.
@@ -33,6 +35,9 @@ class Animator final : public Behaviour {
 
   // Every live animator, in creation order (the animation system walks it).
   static const std::vector<Animator*>& All();
+
+  // Content: "clips", see AnimationClipContent.h.
+  static void DescribeFields(ComponentFields<Animator>& fields);
 
  private:
   void Pose(float time);

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentFields;
+
 // A text standing in the 3D scene (as opposed to the overlay's Text): its characters
 // are laid out in the object's x/y plane, one world unit per line height at scale 1.
 class TextMesh final : public Component {
@@ -16,6 +19,8 @@ class TextMesh final : public Component {
   void SetText(std::string text) { text_ = std::move(text); }
   Color GetColor() const { return color_; }
   void SetColor(Color color) { color_ = color; }
+
+  static void DescribeFields(ComponentFields<TextMesh>& fields);
 
  private:
   std::string text_;
