@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/native/NativeServices.h"
 #include "field/Field.h"
+#include "game/Bot.h"
 #include "game/GameContent.h"
+#include "game/GameSession.h"
+#include "game/OutcomeWatcher.h"
 #include "level/Level.h"
 
 namespace game {
@@ -51,7 +55,7 @@ struct SimOption {
 const std::vector<SimOption>& Options() {
   static const std::vector<SimOption> options = {
       {"--frames", "N", "frames to run (600)",
-       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.frames) && o.frames >= 0; }},
+       [](SimOptions& o, const std::string& v) { return o.framesSet = ParseNumber(v, o.frames) && o.frames >= 0; }},
       {"--dt", "S", "frame time in seconds (1/60)",
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.dt) && std::isfinite(o.dt) && o.dt >= 0.0; }},
       {"--seed", "N", "seed of the game's random source (1)",
@@ -63,6 +67,12 @@ const std::vector<SimOption>& Options() {
        }},
       {"--log-level", "LEVEL", "info, warning or error (info in debug builds, warning in release)",
        [](SimOptions& o, const std::string& v) { return o.setLogLevel = ParseLogLevel(v, o.logLevel); }},
+      {"--bot", nullptr, "the bot plays: taps the screens and steers through pointer events",
+       [](SimOptions& o, const std::string&) { return o.bot = true; }},
+      {"--bot-taps-only", nullptr, "with --bot: tap the screens, leave the joystick at rest",
+       [](SimOptions& o, const std::string&) { return o.botTapsOnly = true; }},
+      {"--levels", "K", "stop after K level outcomes, one JSON line each",
+       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.levels) && o.levels > 0; }},
       {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)",
        [](SimOptions& o, const std::string& v) {
          o.settingsDir = v;
@@ -121,20 +131,40 @@ int RunSim(const std::vector<std::string>& args) {
 
   // The content is loaded and checked as a whole before anything starts: bad content
   // stops the run here, one line per problem.
-  if (options.content.empty()) options.content = GameContent::DefaultRoot().string();
-  GameContent content;  // outlives the scene, which points into it
-  if (!content.Load(options.content)) {
-    std::fputs(content.ProblemText().c_str(), stderr);
-    std::fprintf(stderr, "roadfill sim: the content in %s was refused\n", options.content.c_str());
+  GameSession session({options.content, options.settingsDir, options.seed});
+  std::string problems;
+  if (!session.Boot(problems)) {
+    std::fputs(problems.c_str(), stderr);
+    std::fprintf(stderr, "roadfill sim: the content was refused\n");
     return 1;
   }
-  engine::NativeServices services(options.settingsDir);  // outlives the scene
-  engine::HeadlessBackend backend(options.seed);
-  content.InstantiateScene(backend.GetEngine().GetScene());
-  backend.Run(options.frames, options.dt);
+
+  std::optional<Bot> bot;
+  if (options.bot) bot.emplace(session.Pointer(), Bot::Options{!options.botTapsOnly});
+  OutcomeWatcher watcher;
+  // With --levels the run lasts until that many outcomes, within a generous budget
+  // (a stuck run must still end).
+  const long long budget = options.levels > 0 && !options.framesSet ? 40000LL * options.levels : options.frames;
+  int outcomes = 0;
+  long long frame = 0;
+  for (; frame < budget; ++frame) {
+    if (bot) bot->BeforeFrame();
+    session.Step(options.dt);
+    if (std::optional<Outcome> outcome = watcher.AfterFrame()) {
+      if (options.levels > 0) std::printf("%s\n", outcome->ToJson().c_str());
+      if (options.levels > 0 && ++outcomes >= options.levels) break;
+    }
+  }
+  if (options.levels > 0) {
+    if (outcomes < options.levels) {
+      std::fprintf(stderr, "roadfill sim: %d of %d outcomes in %lld frames\n", outcomes, options.levels, budget);
+      return 3;
+    }
+    return 0;
+  }
 
   std::printf("sim: %d frames at dt %g s (seed %llu), %.3f s of game time\n", options.frames, options.dt, options.seed,
-              backend.GetEngine().Clock().Now());
+              session.GetEngine().Clock().Now());
   if (Level* level = Level::Instance()) {
     const Field* field = level->Field();
     std::printf("level %d: %s\n", level->CurrentLevel() + 1,

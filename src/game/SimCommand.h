@@ -15,6 +15,10 @@ struct SimOptions {
   bool setLogLevel = false;         // otherwise the build's default
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::string settingsDir;  // empty: settings in memory, the user's files untouched
+  bool framesSet = false;   // --frames given: with --levels, the most frames to run
+  bool bot = false;         // the bot plays
+  bool botTapsOnly = false; // the bot taps the screens but never steers
+  int levels = 0;           // stop after this many level outcomes (0: run --frames frames)
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes
