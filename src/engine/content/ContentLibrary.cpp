@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <exception>
 #include <filesystem>
 #include <unordered_set>
 
@@ -61,7 +62,13 @@ bool ContentLibrary::Build() {
     }
     builder.AddTemplate(source.name, source.path, json);
   }
-  builder.BuildAll();
+  // Every read checks its JSON type first; should one still throw, the content is
+  // refused with that message rather than the exception escaping.
+  try {
+    builder.BuildAll();
+  } catch (const std::exception& e) {
+    problems_.push_back({"content", "", "", std::string("could not be read: ") + e.what()});
+  }
   for (const std::string& name : builder.IncompleteNames()) unreadable_.insert(name);
   templates_ = builder.TakeTemplates();
   scene_ = builder.TakeScene();
