@@ -108,7 +108,7 @@ void Machine::Update() {
 }
 
 void Machine::DescribeFields(engine::ComponentFields<Machine>& fields) {
-  fields.Field("_caret", &Machine::_caret).Required();
-  fields.Field("_hero", &Machine::_hero).Required();
-  fields.Field("_toilet", &Machine::_toilet).Required();
+  fields.Field("_caret", &Machine::_caret);
+  fields.Field("_hero", &Machine::_hero);
+  fields.Field("_toilet", &Machine::_toilet);
 }

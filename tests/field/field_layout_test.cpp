@@ -201,8 +201,11 @@ TEST(FieldLayout, OneHoleLinePerHoleInBuildingOrderThenTheTotal) {
   FieldFixture fixture(R"({ "Length": 3, "SkipRows": 1, "_values": [5, 16] })");
   fixture.World().Log().Clear();
   fixture.Built();
-  EXPECT_EQ(fixture.World().Log().Texts(engine::LogLevel::Info),
-            (std::vector<std::string>{"Hole @ 16", "Hole @ 16", "Hole @ 17", "Total holes 3"}));
+  // The start-up in between finds or creates the singletons it hands the level to.
+  std::vector<std::string> roadLines;
+  for (const std::string& line : fixture.World().Log().Texts(engine::LogLevel::Info))
+    if (line.rfind("Hole @ ", 0) == 0 || line.rfind("Total holes ", 0) == 0) roadLines.push_back(line);
+  EXPECT_EQ(roadLines, (std::vector<std::string>{"Hole @ 16", "Hole @ 16", "Hole @ 17", "Total holes 3"}));
 }
 
 TEST(FieldLayout, NoHolesMakesTheProgressNotANumber) {

@@ -161,7 +161,7 @@ TEST(LevelContent, AChainWithAChaseCarNeedsCarTemplates) {
   LevelFixture chase("chase");
   EXPECT_FALSE(chase.Built());
   EXPECT_EQ(chase.Problems(), "t/scene.json: Level: Level.cars: no car templates, but level 'chase' has a chase car\n");
-  EXPECT_TRUE(LevelFixture("chase", R"(["side_block"])").Built());
+  EXPECT_TRUE(LevelFixture("chase", R"(["car"])").Built());
   // The chain a -> b -> c has no chase car: it needs no cars.
   EXPECT_TRUE(LevelFixture("a").Built());
 }
