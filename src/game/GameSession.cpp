@@ -1,5 +1,6 @@
 #include "game/GameSession.h"
 
+#include "engine/content/ContentDirectory.h"
 #include "game/GameLayers.h"
 
 namespace game {
@@ -19,7 +20,13 @@ GameSession::~GameSession() {
 
 bool GameSession::Boot(std::string& problems) {
   const std::filesystem::path root = options_.content.empty() ? GameContent::DefaultRoot() : options_.content;
-  if (!content_.Load(root)) {
+  engine::ContentLibrary& library = content_.Library();
+  const auto& replaced = options_.replacedTemplates;
+  engine::AddContentDirectory(library, root, [&](const std::filesystem::path& path) {
+    return path.filename() != "scene.json" && replaced.count(path.stem().string()) != 0;
+  });
+  for (const auto& [name, text] : replaced) library.AddTemplateFile("(given)/" + name + ".json", text);
+  if (!library.Build()) {
     problems = content_.ProblemText();
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ class GameSession {
     std::filesystem::path content;      // empty: GameContent::DefaultRoot()
     std::filesystem::path settingsDir;  // empty: settings in memory
     std::uint64_t seed = 1;
+    // Templates given as text that replace the tree's of the same name (tests, tools):
+    // name -> file text.
+    std::map<std::string, std::string> replacedTemplates;
   };
 
   explicit GameSession(const Options& options);

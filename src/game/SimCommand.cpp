@@ -131,7 +131,7 @@ int RunSim(const std::vector<std::string>& args) {
 
   // The content is loaded and checked as a whole before anything starts: bad content
   // stops the run here, one line per problem.
-  GameSession session({options.content, options.settingsDir, options.seed});
+  GameSession session({options.content, options.settingsDir, options.seed, {}});
   std::string problems;
   if (!session.Boot(problems)) {
     std::fputs(problems.c_str(), stderr);

@@ -84,7 +84,7 @@ void Machine::Update() {
 
   _distance += Vec3(0, 0, 1) * _speed * dt;
   transform.SetPosition(_distance + _machineDelta);
-  _cy = static_cast<int>(std::floor((_distance.z + _machineDelta.z + _blockSize.z) / _blockSize.z));
+  _cy = RowUnderCaret(_distance.z, _machineDelta.z, _blockSize.z);
   engine::Log::Info([this] { return std::to_string(_cy); });
 
   Field* field = Level::Instance()->Field();
@@ -105,6 +105,12 @@ void Machine::Update() {
   if (caret != nullptr) caret->GetTransform().SetLocalPosition(_caretPrev + (_caretNext - _caretPrev) * std::clamp(_t, 0.0f, 1.0f));
   _t += dt * 5.0f;
   if (_t >= 1.0f) _cx = static_cast<int>(std::floor(sx));
+}
+
+int Machine::ColumnForDeflection(float dx) { return static_cast<int>(std::floor(std::clamp(dx * 4.0f, -2.0f, 2.0f))); }
+
+int Machine::RowUnderCaret(float distanceZ, float offsetZ, float blockLength) {
+  return static_cast<int>(std::floor((distanceZ + offsetZ + blockLength) / blockLength));
 }
 
 void Machine::DescribeFields(engine::ComponentFields<Machine>& fields) {
