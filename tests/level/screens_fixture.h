@@ -20,7 +20,8 @@ namespace screens_fixture {
 
 // A small scene: Level on the fixture chain a -> b -> c, the input reader, a camera
 // director with a perspective game camera and an orthographic custom one, an overlay
-// with every block and text the screens name, and the big counter.
+// with every block and text the screens name, and the big counter. A fixture level's
+// run reaches its finish about six seconds after it starts: tests leave levels sooner.
 inline constexpr const char* kScene = R"({ "objects": [
   { "name": "Level", "components": { "Level": { "_firstField": "a" } } },
   { "name": "InputManager", "components": { "InputManager": {} } },
