@@ -97,4 +97,3 @@ void Level::Replay() {
   if (::Field* field = Field()) field->Cleanup();
   StartLevel(_currentLevel);
 }
-

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// An animator's clips in content:
-//   "clips": [ { "name": "Count", "tracks": [
-//     { "path": "Text", "property": "scale", "keys": [[0, [0, 0, 0]], [0.15, [1.4, 1.4, 1.4]], [0.3, [1, 1, 1]]] } ] } ]
+// An animator's clips in content, one object per clip:
+//   {"name": "Count", "tracks": [
+//     {"path": "Text", "property": "scale", "keys": [[0, [0, 0, 0]], [0.3, [1, 1, 1]]]}]}
 // name is the trigger that plays the clip; path is the target's child names from the
 // animator's object ("" for the object itself); property is "position", "rotation"
 // (Euler degrees) or "scale"; keys are [time in seconds, [x, y, z]], times from 0 on,

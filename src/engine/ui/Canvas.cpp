@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/content/ComponentFields.h"
@@ -40,7 +41,17 @@ Vec2 ScreenPixels() {
 }  // namespace
 
 void Canvas::Awake() {
-  if (Object().GetComponent<RectTransform>() == nullptr) Object().AddComponent<RectTransform>();
+  if (Object().GetComponent<RectTransform>() == nullptr) {
+    // Elements read from content before the canvas had a rectangle were laid out in
+    // none: they keep the anchored positions they were given in the one it gets now.
+    std::vector<RectTransform*> elements;
+    Object().GetComponentsInChildren<RectTransform>(elements, true);
+    std::vector<Vec2> anchored;
+    anchored.reserve(elements.size());
+    for (const RectTransform* element : elements) anchored.push_back(element->AnchoredPosition());
+    Object().AddComponent<RectTransform>();
+    for (std::size_t i = 0; i < elements.size(); ++i) elements[i]->SetAnchoredPosition(anchored[i]);
+  }
   Refresh();
 }
 
@@ -115,10 +126,12 @@ void Canvas::Refresh() {
   const Vec2 screen = ScreenPixels();
   const float scale = ScaleFactor();
   if (screen == fittedScreen_ && scale == fittedScale_) return;
-  fittedScreen_ = screen;
-  fittedScale_ = scale;
+  // Settings read from content before the canvas wakes have no rectangle to fit yet;
+  // the fit is remembered only once it is done.
   RectTransform* rect = Object().GetComponent<RectTransform>();
   if (rect == nullptr) return;
+  fittedScreen_ = screen;
+  fittedScale_ = scale;
   Transform& transform = GetTransform();
   transform.SetLocalPosition(Vec3(screen * 0.5f, 0.0f));
   transform.SetLocalRotation(QuatIdentity());
