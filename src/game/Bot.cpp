@@ -61,6 +61,9 @@ void Bot::Tap() {
 void Bot::BeforeFrame() {
   Level* level = Level::Instance();
   Field* field = level != nullptr ? level->Field() : nullptr;
+  // Nothing to see before the first level is built (and asking the screens for
+  // themselves any earlier would change the order of the game's own log).
+  if (field == nullptr && !fingerDown_) return;
   Script::UI* ui = Script::UI::Instance();
   const bool running = field != nullptr && field->State() == Field::MyState::go;
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "game/Bot.h"
 #include "game/GameContent.h"
 #include "game/GameSession.h"
+#include "game/InputScript.h"
 #include "game/OutcomeWatcher.h"
 #include "level/Level.h"
 
@@ -73,6 +75,10 @@ const std::vector<SimOption>& Options() {
        [](SimOptions& o, const std::string&) { return o.botTapsOnly = true; }},
       {"--levels", "K", "stop after K level outcomes, one JSON line each",
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.levels) && o.levels > 0; }},
+      {"--record", "FILE", "write the run's pointer input to FILE (JSON lines)",
+       [](SimOptions& o, const std::string& v) { return !(o.recordPath = v).empty(); }},
+      {"--replay", "FILE", "play the pointer input of FILE back (its seed and frame time too)",
+       [](SimOptions& o, const std::string& v) { return !(o.replayPath = v).empty(); }},
       {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)",
        [](SimOptions& o, const std::string& v) {
          o.settingsDir = v;
@@ -129,6 +135,24 @@ int RunSim(const std::vector<std::string>& args) {
   }
   if (options.setLogLevel) engine::Log::SetMinLevel(options.logLevel);
 
+  // A replay brings its own seed and frame time, and replaces the bot.
+  std::optional<InputScript> script;
+  if (!options.replayPath.empty()) {
+    std::ifstream in(options.replayPath);
+    if (!in) {
+      std::fprintf(stderr, "roadfill sim: cannot read %s\n", options.replayPath.c_str());
+      return 2;
+    }
+    script = InputScript::Parse(in, error);
+    if (!script) {
+      std::fprintf(stderr, "roadfill sim: %s: %s\n", options.replayPath.c_str(), error.c_str());
+      return 2;
+    }
+    options.seed = script->Header().seed;
+    options.dt = script->Header().dt;
+    options.bot = false;
+  }
+
   // The content is loaded and checked as a whole before anything starts: bad content
   // stops the run here, one line per problem.
   GameSession session({options.content, options.settingsDir, options.seed, {}});
@@ -141,20 +165,39 @@ int RunSim(const std::vector<std::string>& args) {
 
   std::optional<Bot> bot;
   if (options.bot) bot.emplace(session.Pointer(), Bot::Options{!options.botTapsOnly});
+  std::ofstream recordFile;
+  std::optional<InputRecorder> recorder;
+  if (!options.recordPath.empty()) {
+    recordFile.open(options.recordPath, std::ios::trunc);
+    if (!recordFile) {
+      std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.recordPath.c_str());
+      return 2;
+    }
+    const bool touch = bot.has_value() || session.Pointer().State().touchSupported;
+    recorder.emplace(recordFile, InputHeader{options.seed, options.dt, touch});
+  }
   OutcomeWatcher watcher;
   // With --levels the run lasts until that many outcomes, within a generous budget
-  // (a stuck run must still end).
-  const long long budget = options.levels > 0 && !options.framesSet ? 40000LL * options.levels : options.frames;
+  // (a stuck run must still end); a replay lasts as long as its file says.
+  long long budget = options.levels > 0 && !options.framesSet ? 40000LL * options.levels : options.frames;
+  if (script && !options.framesSet) budget = static_cast<long long>(script->LastFrame());
+  const bool printOutcomes = options.levels > 0 || script.has_value();
   int outcomes = 0;
   long long frame = 0;
-  for (; frame < budget; ++frame) {
+  while (frame < budget) {
+    ++frame;  // frames count from 1, as in the input files
+    const auto number = static_cast<std::uint64_t>(frame);
+    if (script) script->Apply(number, session.Pointer());
     if (bot) bot->BeforeFrame();
+    if (recorder) recorder->Record(number, session.Pointer().State());
     session.Step(options.dt);
     if (std::optional<Outcome> outcome = watcher.AfterFrame()) {
-      if (options.levels > 0) std::printf("%s\n", outcome->ToJson().c_str());
+      if (printOutcomes) std::printf("%s\n", outcome->ToJson().c_str());
       if (options.levels > 0 && ++outcomes >= options.levels) break;
     }
   }
+  if (recorder) recorder->Finish(static_cast<std::uint64_t>(frame));
+  if (script && options.levels == 0) return 0;
   if (options.levels > 0) {
     if (outcomes < options.levels) {
       std::fprintf(stderr, "roadfill sim: %d of %d outcomes in %lld frames\n", outcomes, options.levels, budget);

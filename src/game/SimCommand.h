@@ -19,6 +19,8 @@ struct SimOptions {
   bool bot = false;         // the bot plays
   bool botTapsOnly = false; // the bot taps the screens but never steers
   int levels = 0;           // stop after this many level outcomes (0: run --frames frames)
+  std::string recordPath;   // write the run's pointer input here (JSON lines)
+  std::string replayPath;   // play the pointer input back from here
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes

@@ -1,0 +1,134 @@
+// Recorded input plays back to the same run; hand-written input files drive the game;
+// bad files are refused with the line that is wrong.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "field/Field.h"
+#include "framework/Pauser.h"
+#include "framework/SingletonRecords.h"
+#include "game/Bot.h"
+#include "game/GameSession.h"
+#include "game/InputScript.h"
+#include "game/OutcomeWatcher.h"
+#include "input/JoystickWidget.h"
+#include "level/Level.h"
+
+namespace {
+
+using game::InputScript;
+
+struct RunResult {
+  std::vector<std::string> outcomes;
+  std::vector<std::string> log;
+};
+
+// Runs the shipped game for `frames` frames, driven by the bot (recording its input)
+// or by a script.
+RunResult Play(std::uint64_t frames, std::ostream* record, const InputScript* script) {
+  Tools::SingletonRecords::ResetAllForTests();
+  Tools::Pauser::ResetIdsForTests();
+  RunResult result;
+  {
+    engine::CapturingLogSink log;
+    game::GameSession session({{}, {}, script ? script->Header().seed : 7, {}});
+    std::string problems;
+    EXPECT_TRUE(session.Boot(problems)) << problems;
+    std::optional<game::Bot> bot;
+    std::optional<game::InputRecorder> recorder;
+    if (record != nullptr) {
+      bot.emplace(session.Pointer(), game::Bot::Options{});
+      recorder.emplace(*record, game::InputHeader{7, 1.0 / 60.0, true});
+    }
+    game::OutcomeWatcher watcher;
+    for (std::uint64_t f = 1; f <= frames; ++f) {
+      if (script) script->Apply(f, session.Pointer());
+      if (bot) bot->BeforeFrame();
+      if (recorder) recorder->Record(f, session.Pointer().State());
+      session.Step(script ? script->Header().dt : 1.0 / 60.0);
+      if (auto outcome = watcher.AfterFrame()) result.outcomes.push_back(outcome->ToJson());
+    }
+    if (recorder) recorder->Finish(frames);
+    for (const auto& line : log.Lines()) result.log.push_back(line.text);
+  }
+  Tools::SingletonRecords::ResetAllForTests();
+  return result;
+}
+
+TEST(Replay, ARecordedBotRunPlaysBackExactly) {
+  std::stringstream file;
+  const RunResult recorded = Play(2400, &file, nullptr);
+  ASSERT_GE(recorded.outcomes.size(), 2u);
+
+  std::string error;
+  const std::optional<InputScript> script = InputScript::Parse(file, error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->Header().seed, 7u);
+  EXPECT_EQ(script->LastFrame(), 2400u);
+  const RunResult replayed = Play(script->LastFrame(), nullptr, &*script);
+  EXPECT_EQ(replayed.outcomes, recorded.outcomes);
+  EXPECT_EQ(replayed.log, recorded.log);
+}
+
+TEST(Replay, AHandWrittenScriptTapsAndDrags) {
+  std::istringstream file(R"({"roadfill":"input","version":1,"seed":1,"dt":0.016666666666666666,"touch":true}
+{"frame":10,"touches":[[1,270,480]]}
+{"frame":11,"touches":[]}
+{"frame":30,"touches":[[1,270,300]]}
+{"frame":31,"touches":[[1,290,300]]}
+{"frame":60,"touches":[[1,300,300]]}
+{"frame":90,"touches":[]}
+{"frame":120,"end":true}
+)");
+  std::string error;
+  const std::optional<InputScript> script = InputScript::Parse(file, error);
+  ASSERT_TRUE(script) << error;
+
+  Tools::SingletonRecords::ResetAllForTests();
+  game::GameSession session({{}, {}, 1, {}});
+  std::string problems;
+  ASSERT_TRUE(session.Boot(problems)) << problems;
+  for (std::uint64_t f = 1; f <= 75; ++f) {
+    script->Apply(f, session.Pointer());
+    session.Step(script->Header().dt);
+  }
+  Field* field = Level::Instance()->Field();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->State(), Field::MyState::go);  // the tap at frame 10 started the run
+  const float radius = JoystickWidget::Instance()->radius;
+  EXPECT_NEAR(JoystickWidget::Instance()->Delta().x, 30.0f / radius, 1e-4f);  // dragged 30 px right
+  for (std::uint64_t f = 76; f <= 95; ++f) {
+    script->Apply(f, session.Pointer());
+    session.Step(script->Header().dt);
+  }
+  EXPECT_EQ(JoystickWidget::Instance()->Delta(), engine::Vec2(0.0f));  // lifted at frame 90
+}
+
+TEST(Replay, BadFilesNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const std::string header = R"({"roadfill":"input","version":1})";
+  const Case cases[] = {
+      {"", "line 1: expected the header {\"roadfill\":\"input\",\"version\":1,...}"},
+      {R"({"frame":1})", "line 1: expected the header {\"roadfill\":\"input\",\"version\":1,...}"},
+      {R"({"roadfill":"input","version":1,"dt":-1})", "line 1: dt: expected a frame time in seconds"},
+      {"HEADER\nnot json", "line 2: not a JSON object"},
+      {"HEADER\n{\"frame\":0}", "line 2: frame: expected a frame number from 1"},
+      {"HEADER\n{\"frame\":5}\n{\"frame\":5}", "line 3: frames must increase"},
+      {"HEADER\n{\"frame\":5,\"touches\":[[1,2]]}", "line 2: touches: expected [[id, x, y], ...]"},
+      {"HEADER\n{\"frame\":5,\"mouse\":[1,\"x\"]}", "line 2: mouse: expected [x, y] or null"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    if (const auto at = text.find("HEADER"); at != std::string::npos) text.replace(at, 6, header);
+    std::istringstream file(text);
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(file, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+}  // namespace
