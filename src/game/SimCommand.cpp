@@ -127,6 +127,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
 }
 
 int RunSim(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf("usage: roadfill sim [options]\n%s", SimOptionHelp().c_str());
+    return 0;
+  }
   SimOptions options;
   std::string error;
   if (!ParseSimOptions(args, options, error)) {

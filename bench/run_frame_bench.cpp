@@ -1,0 +1,405 @@
+// What a frame of the game costs with no renderer: the whole game headless (content,
+// services, physics world) on the longest shipped level, the bot playing through the
+// pointer as a player would. Each frame is split into the game logic (everything but
+// the physics step) and the physics step, reported as per-frame means in
+// microseconds. Also what building each shipped level's field costs in memory: scene
+// objects, heap allocations and the heap the built field holds.
+//
+// The frame is stepped here phase by phase, in Engine::RunFrame's order, so the
+// physics step can be timed on its own: a timing FrameSystem put in the engine's
+// physics slot would hide the world from PhysicsWorld::Current(), and colliders made
+// during the run would then never join it. The play-through is checked against one
+// stepped by Engine::RunFrame itself (same outcome, same frame count).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "field/Field.h"
+#include "framework/Pauser.h"
+#include "framework/SingletonRecords.h"
+#include "game/Bot.h"
+#include "game/GameSession.h"
+#include "game/OutcomeWatcher.h"
+#include "level/Level.h"
+
+// ---- heap counting: every C++ allocation of the process goes through here ----
+
+namespace {
+std::size_t g_allocations = 0;
+std::size_t g_allocatedBytes = 0;
+
+void* CountedAlloc(std::size_t size) {
+  ++g_allocations;
+  g_allocatedBytes += size;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr std::uint64_t kSeed = 1;
+constexpr int kFrameBudget = 40000;  // a stuck run still ends
+
+double Micros(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// Bytes in use on the C heap: the C++ allocations above and Bullet's own.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+std::filesystem::path ContentRoot() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+}
+
+// ---- the shipped levels: content/levels/*.json ----
+
+struct ShippedLevel {
+  std::string name;  // the file's stem
+  int length = 0;    // its Field's Length (0 when the file leaves it to field_base)
+  std::string text;  // the file, to play it as the first level
+};
+
+// Read from the files alone (the benchmarks are registered before main, so nothing of
+// the game's own is used here).
+std::vector<ShippedLevel> ShippedLevels() {
+  std::vector<ShippedLevel> levels;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentRoot() / "levels", error)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    ShippedLevel level{entry.path().stem().string(), 0, text.str()};
+    const nlohmann::json json = nlohmann::json::parse(level.text, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json* at = &json;
+    for (const char* key : {"components", "Field", "Length"})
+      at = at != nullptr && at->is_object() && at->contains(key) ? &(*at)[key] : nullptr;
+    if (at != nullptr && at->is_number_integer()) level.length = at->get<int>();
+    levels.push_back(std::move(level));
+  }
+  std::sort(levels.begin(), levels.end(), [](const ShippedLevel& a, const ShippedLevel& b) { return a.name < b.name; });
+  return levels;
+}
+
+// ---- one frame, phase by phase ----
+
+struct FrameSplit {
+  double logic = 0.0;    // µs: clock, input, starts, updates, time waits, animation, end of frame, flush
+  double physics = 0.0;  // µs: PhysicsWorld::Step
+  double Total() const { return logic + physics; }
+};
+
+// Engine::RunFrame's phases in its order, with the physics step timed apart.
+FrameSplit StepPhases(game::GameSession& session, double dt) {
+  engine::Engine& engine = session.GetEngine();
+  engine::Scene& scene = engine.GetScene();
+  const Clock::time_point t0 = Clock::now();
+  engine.Clock().BeginFrame(dt);
+  // The engine hands out its pointer state read-only; the backend's poll writes it.
+  session.Pointer().Poll(const_cast<engine::PointerState&>(engine.Pointer()));
+  scene.RunStarts();
+  scene.RunUpdates();
+  scene.ResumeTimeWaits();
+  const Clock::time_point t1 = Clock::now();
+  session.Physics().Step(engine.Clock().Delta());
+  const Clock::time_point t2 = Clock::now();
+  if (engine::FrameSystem* animation = engine.Animation()) animation->Step(engine.Clock().Delta());
+  if (engine::FrameSystem* renderer = engine.Renderer()) renderer->Step(engine.Clock().Delta());
+  scene.ResumeEndOfFrame();
+  scene.FlushDestroyed();
+  const Clock::time_point t3 = Clock::now();
+  return {Micros(t0, t1) + Micros(t2, t3), Micros(t1, t2)};
+}
+
+FrameSplit StepRunFrame(game::GameSession& session, double dt) {
+  const Clock::time_point t0 = Clock::now();
+  session.Step(dt);
+  return {Micros(t0, Clock::now()), 0.0};
+}
+
+struct PhaseSums {
+  int frames = 0;
+  double logic = 0.0;
+  double physics = 0.0;
+  double worst = 0.0;  // the dearest single frame
+  int worstAt = 0;     // and its place in the phase (0: the phase's first frame)
+  void Add(const FrameSplit& f) {
+    if (f.Total() > worst) {
+      worst = f.Total();
+      worstAt = frames;
+    }
+    ++frames;
+    logic += f.logic;
+    physics += f.physics;
+  }
+  double MeanLogic() const { return frames > 0 ? logic / frames : 0.0; }
+  double MeanPhysics() const { return frames > 0 ? physics / frames : 0.0; }
+  double Mean() const { return MeanLogic() + MeanPhysics(); }
+};
+
+// One level played from boot: the frame that builds the field, the run (from the
+// field's first frame to the finish, the start prompt included) and the end (from the
+// finish until the bot's tap on the end screen lets the field go).
+struct LevelRun {
+  std::string error;
+  game::Outcome outcome;
+  FrameSplit build;
+  PhaseSums run, end;
+  double bot = 0.0;  // µs over the run, deciding the pointer
+  std::size_t objects = 0;  // in the scene at the finish
+  int statics = 0, bodies = 0;  // in the physics world at the finish
+  double awakeSum = 0.0;  // awake bodies summed over the run's frames
+  int awakeMost = 0;
+};
+
+template <class StepFn>
+LevelRun PlayLevel(const std::string& levelText, StepFn step) {
+  LevelRun result;
+  Tools::SingletonRecords::ResetAllForTests();
+  Tools::Pauser::ResetIdsForTests();
+  game::GameSession::Options options;
+  options.content = ContentRoot();
+  options.seed = kSeed;
+  options.replacedTemplates["level01"] = levelText;
+  {
+    game::GameSession session(options);
+    std::string problems;
+    if (!session.Boot(problems)) {
+      result.error = "the content was refused: " + problems;
+      return result;
+    }
+    game::Bot bot(session.Pointer(), game::Bot::Options{});
+    game::OutcomeWatcher watcher;
+    enum class Stage { building, running, ending } stage = Stage::building;
+    engine::Ref<Field> built;
+    bool done = false;
+    for (int frame = 0; frame < kFrameBudget && !done; ++frame) {
+      const Clock::time_point b0 = Clock::now();
+      bot.BeforeFrame();
+      const double botTime = Micros(b0, Clock::now());
+      const FrameSplit split = step(session, kFrameTime);
+      Field* field = Level::Instance()->Field();
+      const std::optional<game::Outcome> outcome = watcher.AfterFrame();
+      switch (stage) {
+        case Stage::building:
+          if (field != nullptr) {
+            result.build = split;
+            built = field;
+            stage = Stage::running;
+          }
+          break;
+        case Stage::running: {
+          result.run.Add(split);
+          result.bot += botTime;
+          const int awake = session.Physics().AwakeBodyCount();
+          result.awakeSum += awake;
+          result.awakeMost = std::max(result.awakeMost, awake);
+          if (outcome) {
+            result.outcome = *outcome;
+            result.objects = session.GetEngine().GetScene().ObjectCount();
+            result.statics = session.Physics().StaticCount();
+            result.bodies = session.Physics().BodyCount();
+            stage = Stage::ending;
+          }
+          break;
+        }
+        case Stage::ending:
+          result.end.Add(split);
+          done = field != built.Get();
+          break;
+      }
+    }
+    if (!done) result.error = "the level did not end within the frame budget";
+  }
+  Tools::SingletonRecords::ResetAllForTests();
+  return result;
+}
+
+// The frame on the longest level, the bot playing. One iteration plays the level once
+// (a fresh session each time, so every iteration plays the same run); its time is the
+// time of the level's frames alone.
+void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) {
+  engine::Log::SetMinLevel(engine::LogLevel::Warning);
+  state.SetLabel(std::to_string(level.length) + " rows");
+
+  // The phase-by-phase stepping must play exactly the game that RunFrame plays.
+  const LevelRun reference = PlayLevel(level.text, StepRunFrame);
+  const LevelRun check = PlayLevel(level.text, StepPhases);
+  if (!reference.error.empty() || !check.error.empty()) {
+    state.SkipWithError((reference.error + check.error).c_str());
+    return;
+  }
+  if (reference.outcome.ToJson() != check.outcome.ToJson() || reference.end.frames != check.end.frames) {
+    state.SkipWithError(("stepping by phases played another game: " + check.outcome.ToJson() + " against " +
+                         reference.outcome.ToJson())
+                            .c_str());
+    return;
+  }
+
+  LevelRun last;
+  PhaseSums run, end;
+  double build = 0.0, bot = 0.0, awake = 0.0;
+  int iterations = 0;
+  for (auto _ : state) {
+    last = PlayLevel(level.text, StepPhases);
+    if (!last.error.empty()) {
+      state.SkipWithError(last.error.c_str());
+      return;
+    }
+    state.SetIterationTime(
+        (last.build.Total() + last.run.logic + last.run.physics + last.end.logic + last.end.physics) * 1e-6);
+    run.frames += last.run.frames;
+    run.logic += last.run.logic;
+    run.physics += last.run.physics;
+    if (last.run.worst > run.worst) {
+      run.worst = last.run.worst;
+      run.worstAt = last.run.worstAt;
+    }
+    end.frames += last.end.frames;
+    end.logic += last.end.logic;
+    end.physics += last.end.physics;
+    build += last.build.Total();
+    bot += last.bot;
+    awake += last.awakeSum;
+    ++iterations;
+  }
+  if (iterations == 0) return;
+
+  state.counters["logic_us"] = run.MeanLogic();
+  state.counters["physics_us"] = run.MeanPhysics();
+  state.counters["frame_us"] = run.Mean();
+  state.counters["worst_frame_us"] = run.worst;
+  state.counters["worst_frame_at"] = run.worstAt;
+  state.counters["runframe_us"] = reference.run.Mean();  // the same run stepped by RunFrame
+  state.counters["end_logic_us"] = end.MeanLogic();
+  state.counters["end_physics_us"] = end.MeanPhysics();
+  state.counters["build_frame_us"] = build / iterations;
+  state.counters["bot_us"] = run.frames > 0 ? bot / run.frames : 0.0;
+  state.counters["run_frames"] = last.run.frames;
+  state.counters["end_frames"] = last.end.frames;
+  state.counters["won"] = last.outcome.won ? 1 : 0;
+  state.counters["objects"] = static_cast<double>(last.objects);
+  state.counters["statics"] = last.statics;
+  state.counters["bodies"] = last.bodies;
+  state.counters["awake_mean"] = run.frames > 0 ? awake / run.frames : 0.0;
+  state.counters["awake_most"] = last.awakeMost;
+}
+
+// Building one shipped level's field: from Level::StartLevel until the field exists
+// (three frame ends, then the field's template copy and Init), the level played as the
+// first level. Reports the scene's objects with the field built and the field's own
+// share, the C++ allocations made on the way (count and bytes, the old field's
+// teardown included), and the heap the built field holds (the process's heap in use
+// with the field, against the same scene just after the old field went; Bullet's own
+// allocations included). Each iteration builds the field once more.
+void BM_LevelFieldMemory(benchmark::State& state, const ShippedLevel& level) {
+  engine::Log::SetMinLevel(engine::LogLevel::Warning);
+  state.SetLabel(std::to_string(level.length) + " rows");
+  Tools::SingletonRecords::ResetAllForTests();
+  Tools::Pauser::ResetIdsForTests();
+  game::GameSession::Options options;
+  options.content = ContentRoot();
+  options.seed = kSeed;
+  options.replacedTemplates["level01"] = level.text;
+  std::optional<game::GameSession> session(std::in_place, options);
+  std::string problems;
+  if (!session->Boot(problems)) {
+    state.SkipWithError(problems.c_str());
+    return;
+  }
+  auto stepUntilField = [&] {
+    for (int i = 0; i < 10 && Level::Instance()->Field() == nullptr; ++i) session->Step(kFrameTime);
+    return Level::Instance()->Field();
+  };
+  if (stepUntilField() == nullptr) {
+    state.SkipWithError("the first field was never built");
+    return;
+  }
+
+  std::size_t allocations = 0, allocatedBytes = 0, objects = 0, objectsBefore = 0, cells = 0;
+  long long held = 0;
+  int statics = 0, bodies = 0;
+  for (auto _ : state) {
+    const std::size_t a0 = g_allocations, b0 = g_allocatedBytes;
+    Level::Instance()->StartLevel(0);
+    session->Step(kFrameTime);  // the old field goes at this frame's end
+    state.PauseTiming();
+    const std::size_t heapBefore = HeapInUse();
+    objectsBefore = session->GetEngine().GetScene().ObjectCount();
+    state.ResumeTiming();
+    Field* field = stepUntilField();
+    state.PauseTiming();
+    if (field == nullptr) {
+      state.SkipWithError("the field was never built");
+      break;
+    }
+    held = static_cast<long long>(HeapInUse()) - static_cast<long long>(heapBefore);
+    allocations = g_allocations - a0;
+    allocatedBytes = g_allocatedBytes - b0;
+    objects = session->GetEngine().GetScene().ObjectCount();
+    cells = field->Road().size();
+    statics = session->Physics().StaticCount();
+    bodies = session->Physics().BodyCount();
+    state.ResumeTiming();
+  }
+  session.reset();
+  Tools::SingletonRecords::ResetAllForTests();
+
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["field_objects"] = static_cast<double>(objects - objectsBefore);
+  state.counters["allocs"] = static_cast<double>(allocations);
+  state.counters["alloc_bytes"] = benchmark::Counter(static_cast<double>(allocatedBytes), benchmark::Counter::kDefaults,
+                                                     benchmark::Counter::kIs1024);
+  state.counters["held_bytes"] =
+      benchmark::Counter(static_cast<double>(held), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["statics"] = statics;
+  state.counters["bodies"] = bodies;
+}
+
+// The frame benchmark runs on every level of the greatest Length (ties all run); the
+// memory one on every shipped level.
+const bool registered = [] {
+  const std::vector<ShippedLevel> levels = ShippedLevels();
+  int longest = 0;
+  for (const ShippedLevel& level : levels) longest = std::max(longest, level.length);
+  for (const ShippedLevel& level : levels)
+    if (level.length == longest)
+      benchmark::RegisterBenchmark(("BM_FrameOnLongestLevel/" + level.name).c_str(), BM_FrameOnLongestLevel, level)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  for (const ShippedLevel& level : levels)
+    benchmark::RegisterBenchmark(("BM_LevelFieldMemory/" + level.name).c_str(), BM_LevelFieldMemory, level)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace
