@@ -166,12 +166,12 @@ struct PhaseSums {
 };
 
 // One level played from boot: the frame that builds the field, the run (from the
-// field's first frame to the finish, the start prompt included) and the end (from the
-// finish until the bot's tap on the end screen lets the field go).
+// field's first frame to the finish, the start prompt included), the end (from the
+// finish to the end screen's tap) and the frame that tears the field down.
 struct LevelRun {
   std::string error;
   game::Outcome outcome;
-  FrameSplit build;
+  FrameSplit build, teardown;
   PhaseSums run, end;
   double bot = 0.0;  // µs over the run, deciding the pointer
   std::size_t objects = 0;  // in the scene at the finish
@@ -232,8 +232,12 @@ LevelRun PlayLevel(const std::string& levelText, StepFn step) {
           break;
         }
         case Stage::ending:
-          result.end.Add(split);
-          done = field != built.Get();
+          done = built.Get() == nullptr;  // the handle empties when the field is destroyed
+          if (done) {
+            result.teardown = split;
+          } else {
+            result.end.Add(split);
+          }
           break;
       }
     }
@@ -266,7 +270,7 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
 
   LevelRun last;
   PhaseSums run, end;
-  double build = 0.0, bot = 0.0, awake = 0.0;
+  double build = 0.0, teardown = 0.0, bot = 0.0, awake = 0.0;
   int iterations = 0;
   for (auto _ : state) {
     last = PlayLevel(level.text, StepPhases);
@@ -274,8 +278,9 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
       state.SkipWithError(last.error.c_str());
       return;
     }
-    state.SetIterationTime(
-        (last.build.Total() + last.run.logic + last.run.physics + last.end.logic + last.end.physics) * 1e-6);
+    state.SetIterationTime((last.build.Total() + last.run.logic + last.run.physics + last.end.logic +
+                            last.end.physics + last.teardown.Total()) *
+                           1e-6);
     run.frames += last.run.frames;
     run.logic += last.run.logic;
     run.physics += last.run.physics;
@@ -287,6 +292,7 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
     end.logic += last.end.logic;
     end.physics += last.end.physics;
     build += last.build.Total();
+    teardown += last.teardown.Total();
     bot += last.bot;
     awake += last.awakeSum;
     ++iterations;
@@ -302,6 +308,7 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   state.counters["end_logic_us"] = end.MeanLogic();
   state.counters["end_physics_us"] = end.MeanPhysics();
   state.counters["build_frame_us"] = build / iterations;
+  state.counters["teardown_frame_us"] = teardown / iterations;
   state.counters["bot_us"] = run.frames > 0 ? bot / run.frames : 0.0;
   state.counters["run_frames"] = last.run.frames;
   state.counters["end_frames"] = last.end.frames;

@@ -99,11 +99,20 @@ void Bot::BeforeFrame() {
   if (options_.steer) Steer(*field, *field->GetMachine());
 }
 
+void Bot::FindFood(const Field& field) {
+  food_.clear();
+  for (const engine::Transform* child : field.GetTransform().Children())
+    if (const Burger* burger = child->Object().GetComponent<Burger>(); burger != nullptr && burger->_active)
+      food_.push_back(burger);
+}
+
 void Bot::Steer(const Field& field, const Machine& machine) {
+  FindFood(field);
   const int column = ChooseColumn(field, machine);
   const JoystickWidget* joystick = JoystickWidget::Instance();
   const float radius = joystick != nullptr ? joystick->radius : 0.0f;
   pointer_.TouchMove(kFingerId, base_ + engine::Vec2(DeflectionFor(column) * radius, 0.0f));
+  food_.clear();  // no pointer into the scene outlives the frame
 }
 
 // Works out, frame by frame, which rows the dropper will cross during its next glide
@@ -157,10 +166,8 @@ bool Bot::FoodThreatens(const Field& field, const Machine& machine, int column) 
   if (caret == nullptr) return false;
   const float sx = field.BlockSize().Size().x;
   const float caretZ = caret->GetTransform().Position().z;
-  for (const engine::Transform* child : field.GetTransform().Children()) {
-    const Burger* burger = child->Object().GetComponent<Burger>();
-    if (burger == nullptr || !burger->_active) continue;
-    const engine::Vec3 at = child->Position();
+  for (const Burger* burger : food_) {
+    const engine::Vec3 at = burger->GetTransform().Position();
     if (static_cast<int>(std::lround(at.x / sx)) != column) continue;
     const float closing = Machine::kRunSpeed + burger->_speed;
     const float seconds = (at.z - caretZ) / closing;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/backend/headless/HeadlessPointer.h"
 #include "engine/core/Math.h"
 
+class Burger;
 class Field;
 class Machine;
 
@@ -30,6 +32,8 @@ class Bot {
   // The column the dropper should move to: the next open hole's, off any food's path.
   int ChooseColumn(const Field& field, const Machine& machine) const;
   bool FoodThreatens(const Field& field, const Machine& machine, int column) const;
+  // The burgers in flight, gathered once a frame (the field's children are mostly road).
+  void FindFood(const Field& field);
   void Steer(const Field& field, const Machine& machine);
   void Tap();
 
@@ -39,6 +43,7 @@ class Bot {
   bool steering_ = false;
   int waitFrames_ = 0;
   engine::Vec2 base_{0.0f};
+  std::vector<const Burger*> food_;
 };
 
 }  // namespace game
