@@ -10,6 +10,12 @@
 // physics slot would hide the world from PhysicsWorld::Current(), and colliders made
 // during the run would then never join it. The play-through is checked against one
 // stepped by Engine::RunFrame itself (same outcome, same frame count).
+//
+// Counters of BM_FrameOnLongestLevel, in µs per frame over the run (the field's first
+// frame to the finish): logic_us, physics_us, frame_us (their sum), p99_frame_us and
+// worst_frame_us; end_* over the frames from the finish to the end screen's tap;
+// build_frame_us and teardown_frame_us, the frames that build and destroy the field;
+// bot_us, what the bot spends deciding each frame's pointer (not part of the frame).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -37,7 +43,7 @@
 #include "game/OutcomeWatcher.h"
 #include "level/Level.h"
 
-// ---- heap counting: every C++ allocation of the process goes through here ----
+// ---- heap counting: every plain C++ allocation of the process goes through here ----
 
 namespace {
 std::size_t g_allocations = 0;
@@ -84,7 +90,7 @@ std::filesystem::path ContentRoot() {
 struct ShippedLevel {
   std::string name;  // the file's stem
   int length = 0;    // its Field's Length (0 when the file leaves it to field_base)
-  std::string text;  // the file, to play it as the first level
+  std::string text;  // the level file with no Next, to play it as the first level over and over
 };
 
 // Read from the files alone (the benchmarks are registered before main, so nothing of
@@ -98,11 +104,12 @@ std::vector<ShippedLevel> ShippedLevels() {
     std::stringstream text;
     text << in.rdbuf();
     ShippedLevel level{entry.path().stem().string(), 0, text.str()};
-    const nlohmann::json json = nlohmann::json::parse(level.text, nullptr, /*allow_exceptions=*/false);
-    const nlohmann::json* at = &json;
-    for (const char* key : {"components", "Field", "Length"})
-      at = at != nullptr && at->is_object() && at->contains(key) ? &(*at)[key] : nullptr;
-    if (at != nullptr && at->is_number_integer()) level.length = at->get<int>();
+    nlohmann::json json = nlohmann::json::parse(level.text, nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object() || !json["components"].is_object() || !json["components"]["Field"].is_object()) continue;
+    nlohmann::json& field = json["components"]["Field"];
+    if (field.contains("Length") && field["Length"].is_number_integer()) level.length = field["Length"].get<int>();
+    field["Next"] = nullptr;
+    level.text = json.dump();
     levels.push_back(std::move(level));
   }
   std::sort(levels.begin(), levels.end(), [](const ShippedLevel& a, const ShippedLevel& b) { return a.name < b.name; });
@@ -151,11 +158,13 @@ struct PhaseSums {
   double physics = 0.0;
   double worst = 0.0;  // the dearest single frame
   int worstAt = 0;     // and its place in the phase (0: the phase's first frame)
+  std::vector<double> totals;  // every frame's, for percentiles
   void Add(const FrameSplit& f) {
     if (f.Total() > worst) {
       worst = f.Total();
       worstAt = frames;
     }
+    totals.push_back(f.Total());
     ++frames;
     logic += f.logic;
     physics += f.physics;
@@ -165,9 +174,9 @@ struct PhaseSums {
   double Mean() const { return MeanLogic() + MeanPhysics(); }
 };
 
-// One level played from boot: the frame that builds the field, the run (from the
-// field's first frame to the finish, the start prompt included), the end (from the
-// finish to the end screen's tap) and the frame that tears the field down.
+// One play of a level: the frame that builds the field, the run (from the field's first
+// frame to the finish, the start prompt included), the end (from the finish to the end
+// screen's tap) and the frame that tears the field down.
 struct LevelRun {
   std::string error;
   game::Outcome outcome;
@@ -181,14 +190,66 @@ struct LevelRun {
 };
 
 template <class StepFn>
-LevelRun PlayLevel(const std::string& levelText, StepFn step) {
+LevelRun PlayOnce(game::GameSession& session, game::Bot& bot, game::OutcomeWatcher& watcher, StepFn step) {
+  LevelRun result;
+  enum class Stage { building, running, ending } stage = Stage::building;
+  engine::Ref<Field> built;
+  for (int frame = 0; frame < kFrameBudget; ++frame) {
+    const Clock::time_point b0 = Clock::now();
+    bot.BeforeFrame();
+    const double botTime = Micros(b0, Clock::now());
+    const FrameSplit split = step(session, kFrameTime);
+    Field* field = Level::Instance()->Field();
+    const std::optional<game::Outcome> outcome = watcher.AfterFrame();
+    switch (stage) {
+      case Stage::building:
+        if (field != nullptr) {
+          result.build = split;
+          built = field;
+          stage = Stage::running;
+        }
+        break;
+      case Stage::running: {
+        result.run.Add(split);
+        result.bot += botTime;
+        const int awake = session.Physics().AwakeBodyCount();
+        result.awakeSum += awake;
+        result.awakeMost = std::max(result.awakeMost, awake);
+        if (outcome) {
+          result.outcome = *outcome;
+          result.objects = session.GetEngine().GetScene().ObjectCount();
+          result.statics = session.Physics().StaticCount();
+          result.bodies = session.Physics().BodyCount();
+          stage = Stage::ending;
+        }
+        break;
+      }
+      case Stage::ending:
+        if (built.Get() == nullptr) {  // the handle empties when the field is destroyed
+          result.teardown = split;
+          return result;
+        }
+        result.end.Add(split);
+        break;
+    }
+  }
+  result.error = "the level did not end within the frame budget";
+  return result;
+}
+
+// The level played twice in a fresh session, the second play measured: the first
+// meets the costs a session pays once (singletons found by a scan of the whole scene
+// on their first use, the allocator's first growth), which a player reaching this
+// level has long paid on the levels before it.
+template <class StepFn>
+LevelRun PlayLevel(const std::string& loopedLevelText, StepFn step) {
   LevelRun result;
   Tools::SingletonRecords::ResetAllForTests();
   Tools::Pauser::ResetIdsForTests();
   game::GameSession::Options options;
   options.content = ContentRoot();
   options.seed = kSeed;
-  options.replacedTemplates["level01"] = levelText;
+  options.replacedTemplates["level01"] = loopedLevelText;
   {
     game::GameSession session(options);
     std::string problems;
@@ -198,58 +259,16 @@ LevelRun PlayLevel(const std::string& levelText, StepFn step) {
     }
     game::Bot bot(session.Pointer(), game::Bot::Options{});
     game::OutcomeWatcher watcher;
-    enum class Stage { building, running, ending } stage = Stage::building;
-    engine::Ref<Field> built;
-    bool done = false;
-    for (int frame = 0; frame < kFrameBudget && !done; ++frame) {
-      const Clock::time_point b0 = Clock::now();
-      bot.BeforeFrame();
-      const double botTime = Micros(b0, Clock::now());
-      const FrameSplit split = step(session, kFrameTime);
-      Field* field = Level::Instance()->Field();
-      const std::optional<game::Outcome> outcome = watcher.AfterFrame();
-      switch (stage) {
-        case Stage::building:
-          if (field != nullptr) {
-            result.build = split;
-            built = field;
-            stage = Stage::running;
-          }
-          break;
-        case Stage::running: {
-          result.run.Add(split);
-          result.bot += botTime;
-          const int awake = session.Physics().AwakeBodyCount();
-          result.awakeSum += awake;
-          result.awakeMost = std::max(result.awakeMost, awake);
-          if (outcome) {
-            result.outcome = *outcome;
-            result.objects = session.GetEngine().GetScene().ObjectCount();
-            result.statics = session.Physics().StaticCount();
-            result.bodies = session.Physics().BodyCount();
-            stage = Stage::ending;
-          }
-          break;
-        }
-        case Stage::ending:
-          done = built.Get() == nullptr;  // the handle empties when the field is destroyed
-          if (done) {
-            result.teardown = split;
-          } else {
-            result.end.Add(split);
-          }
-          break;
-      }
-    }
-    if (!done) result.error = "the level did not end within the frame budget";
+    result = PlayOnce(session, bot, watcher, step);
+    if (result.error.empty()) result = PlayOnce(session, bot, watcher, step);
   }
   Tools::SingletonRecords::ResetAllForTests();
   return result;
 }
 
-// The frame on the longest level, the bot playing. One iteration plays the level once
-// (a fresh session each time, so every iteration plays the same run); its time is the
-// time of the level's frames alone.
+// The frame on the longest level, the bot playing. One iteration is one PlayLevel (a
+// fresh session each time, so every iteration plays the same run); its time is that of
+// the measured play's frames alone.
 void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) {
   engine::Log::SetMinLevel(engine::LogLevel::Warning);
   state.SetLabel(std::to_string(level.length) + " rows");
@@ -284,6 +303,7 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
     run.frames += last.run.frames;
     run.logic += last.run.logic;
     run.physics += last.run.physics;
+    run.totals.insert(run.totals.end(), last.run.totals.begin(), last.run.totals.end());
     if (last.run.worst > run.worst) {
       run.worst = last.run.worst;
       run.worstAt = last.run.worstAt;
@@ -302,6 +322,9 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   state.counters["logic_us"] = run.MeanLogic();
   state.counters["physics_us"] = run.MeanPhysics();
   state.counters["frame_us"] = run.Mean();
+  // The 99th percentile: the worst frame alone is mostly whatever else the machine did.
+  std::sort(run.totals.begin(), run.totals.end());
+  state.counters["p99_frame_us"] = run.totals.empty() ? 0.0 : run.totals[run.totals.size() * 99 / 100];
   state.counters["worst_frame_us"] = run.worst;
   state.counters["worst_frame_at"] = run.worstAt;
   state.counters["runframe_us"] = reference.run.Mean();  // the same run stepped by RunFrame
