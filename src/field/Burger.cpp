@@ -1,11 +1,26 @@
 #include "field/Burger.h"
 
+#include <algorithm>
+
 #include "engine/content/ComponentFields.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameClock.h"
 #include "field/Field.h"
 #include "level/Level.h"
+
+namespace {
+std::vector<Burger*>& Registry() {
+  static std::vector<Burger*> burgers;
+  return burgers;
+}
+}  // namespace
+
+const std::vector<Burger*>& Burger::All() { return Registry(); }
+
+void Burger::Awake() { Registry().push_back(this); }
+
+void Burger::OnDestroy() { std::erase(Registry(), this); }
 
 void Burger::Init(engine::Vec3 position) {
   GetTransform().SetPosition(position);

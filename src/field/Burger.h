@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -18,8 +20,13 @@ class Burger final : public engine::Behaviour {
   // Places the burger and sets it flying.
   void Init(engine::Vec3 position);
 
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
   static void DescribeFields(engine::ComponentFields<Burger>& fields);
+  // Every burger in the scene, in creation order (for whoever watches the food, as a
+  // player watches the road: the bot).
+  static const std::vector<Burger*>& All();
 };

@@ -101,9 +101,8 @@ void Bot::BeforeFrame() {
 
 void Bot::FindFood(const Field& field) {
   food_.clear();
-  for (const engine::Transform* child : field.GetTransform().Children())
-    if (const Burger* burger = child->Object().GetComponent<Burger>(); burger != nullptr && burger->_active)
-      food_.push_back(burger);
+  for (const Burger* burger : Burger::All())
+    if (burger->_active && burger->GetTransform().Parent() == &field.GetTransform()) food_.push_back(burger);
 }
 
 void Bot::Steer(const Field& field, const Machine& machine) {

@@ -32,7 +32,7 @@ class Bot {
   // The column the dropper should move to: the next open hole's, off any food's path.
   int ChooseColumn(const Field& field, const Machine& machine) const;
   bool FoodThreatens(const Field& field, const Machine& machine, int column) const;
-  // The burgers in flight, gathered once a frame (the field's children are mostly road).
+  // The field's burgers in flight, gathered once a frame.
   void FindFood(const Field& field);
   void Steer(const Field& field, const Machine& machine);
   void Tap();

@@ -11,9 +11,8 @@ void AnimationSystem::Step(float dt) {
   for (Animator* animator : animators) {
     if (!animator->IsActiveAndEnabled()) continue;
     animator->Evaluate(dt);
-    for (const auto& component : animator->Object().Components())
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->IsActiveAndEnabled())
-        behaviour->OnAnimatorIK(0);
+    for (Behaviour* behaviour : animator->BehavioursOnObject())
+      if (behaviour->IsActiveAndEnabled()) behaviour->OnAnimatorIK(0);
   }
 }
 

@@ -23,6 +23,17 @@ void Animator::Awake() { Registry().push_back(this); }
 
 void Animator::OnDestroy() { std::erase(Registry(), this); }
 
+const std::vector<Behaviour*>& Animator::BehavioursOnObject() {
+  const auto& components = Object().Components();
+  if (components.size() != componentsSeen_) {
+    behaviours_.clear();
+    for (const auto& component : components)
+      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours_.push_back(behaviour);
+    componentsSeen_ = components.size();
+  }
+  return behaviours_;
+}
+
 void Animator::AddClip(AnimationClip clip) {
   playing_ = nullptr;  // the vector may move its clips
   clips_.push_back(std::move(clip));

@@ -35,6 +35,9 @@ class Animator final : public Behaviour {
 
   // Every live animator, in creation order (the animation system walks it).
   static const std::vector<Animator*>& All();
+  // The behaviours on this animator's object, for the IK pass: found again only when
+  // the object's components change, not with a cast per component every frame.
+  const std::vector<Behaviour*>& BehavioursOnObject();
 
   // Content: "clips", see AnimationClipContent.h.
   static void DescribeFields(ComponentFields<Animator>& fields);
@@ -46,6 +49,8 @@ class Animator final : public Behaviour {
   std::vector<AnimationClip> clips_;
   std::map<std::string, int> triggerCounts_;
   const AnimationClip* playing_ = nullptr;
+  std::vector<Behaviour*> behaviours_;
+  std::size_t componentsSeen_ = 0;
   float time_ = 0.0f;
 };
 
