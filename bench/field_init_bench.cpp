@@ -1,4 +1,4 @@
-// Field::Init on a 1,000-row level: the road build that runs at every level start
+// The road build of Field::Init (LayOutRoad) on a 1,000-row level: what runs at every level start
 // (road blocks, holes, kerbs, finish and rails, each a template copy). Reports cells
 // laid per second (cells_laid; a thousandth of it per millisecond). Also the end of such
 // a level: destroying the field.
@@ -46,7 +46,8 @@ void BM_FieldInit1000Rows(benchmark::State& state) {
     Field* field = level.Instantiate(backend->GetEngine().GetScene());
     state.ResumeTiming();
 
-    field->Init();
+    // The road alone: the start-up hand-over needs the whole scene (screens, cameras).
+    field->LayOutRoad();
 
     state.PauseTiming();
     cells = field->Road().size();
@@ -71,7 +72,7 @@ void BM_FieldDestroy1000Rows(benchmark::State& state) {
     Tools::SingletonRecords::ResetAllForTests();
     auto backend = std::make_unique<engine::HeadlessBackend>(1);
     Field* field = level.Instantiate(backend->GetEngine().GetScene());
-    field->Init();
+    field->LayOutRoad();
     state.ResumeTiming();
 
     backend->GetEngine().GetScene().Destroy(field->Object());

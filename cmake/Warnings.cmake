@@ -4,6 +4,11 @@ target_compile_options(roadfill_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
 if(ROADFILL_WERROR)
   target_compile_options(roadfill_options INTERFACE -Werror)
+  # g++ 12 at -O3 reports use-after-free and restrict on code that is sound (the handle
+  # counters' release, std::string inlining); they stay warnings, not errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(roadfill_options INTERFACE -Wno-error=use-after-free -Wno-error=restrict)
+  endif()
 endif()
 if(ROADFILL_SANITIZE)
   target_compile_options(roadfill_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
