@@ -1,26 +1,18 @@
 #include "field/Burger.h"
 
-#include <algorithm>
-
 #include "engine/content/ComponentFields.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/LiveSet.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameClock.h"
 #include "field/Field.h"
 #include "level/Level.h"
 
-namespace {
-std::vector<Burger*>& Registry() {
-  static std::vector<Burger*> burgers;
-  return burgers;
-}
-}  // namespace
+const std::vector<Burger*>& Burger::All() { return engine::LiveSet<Burger>::All(); }
 
-const std::vector<Burger*>& Burger::All() { return Registry(); }
+void Burger::Awake() { engine::LiveSet<Burger>::Join(this); }
 
-void Burger::Awake() { Registry().push_back(this); }
-
-void Burger::OnDestroy() { std::erase(Registry(), this); }
+void Burger::OnDestroy() { engine::LiveSet<Burger>::Leave(this); }
 
 void Burger::Init(engine::Vec3 position) {
   GetTransform().SetPosition(position);

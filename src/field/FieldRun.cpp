@@ -1,6 +1,7 @@
 // The run of a level, from the start-up hand-over to the outcome: the field's state
 // machine, the burgers it spawns, the finish and the fireworks. The road's layout is
 // Field.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "camera/CameraMan.h"

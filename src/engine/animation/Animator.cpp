@@ -4,24 +4,18 @@
 
 #include "engine/animation/AnimationClipContent.h"
 #include "engine/content/ComponentFields.h"
+#include "engine/scene/LiveSet.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
 
-namespace {
-std::vector<Animator*>& Registry() {
-  static std::vector<Animator*> animators;
-  return animators;
-}
-}  // namespace
-
-const std::vector<Animator*>& Animator::All() { return Registry(); }
+const std::vector<Animator*>& Animator::All() { return LiveSet<Animator>::All(); }
 
 void Animator::DescribeFields(ComponentFields<Animator>& fields) { fields.Field("clips", &Animator::clips_); }
 
-void Animator::Awake() { Registry().push_back(this); }
+void Animator::Awake() { LiveSet<Animator>::Join(this); }
 
-void Animator::OnDestroy() { std::erase(Registry(), this); }
+void Animator::OnDestroy() { LiveSet<Animator>::Leave(this); }
 
 const std::vector<Behaviour*>& Animator::BehavioursOnObject() {
   const auto& components = Object().Components();
