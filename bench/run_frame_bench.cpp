@@ -23,13 +23,12 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -37,9 +36,9 @@
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
 #include "game/Bot.h"
-#include "shell/headless/GameSession.h"
 #include "game/OutcomeWatcher.h"
 #include "level/Level.h"
+#include "shell/headless/GameSession.h"
 
 // ---- heap counting: every plain C++ allocation of the process goes through here ----
 
@@ -79,9 +78,7 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-std::filesystem::path ContentRoot() {
-  return std::filesystem::path(ROADFILL_CONTENT_DIR);
-}
+std::filesystem::path ContentRoot() { return std::filesystem::path(ROADFILL_CONTENT_DIR); }
 
 // ---- the shipped levels: content/levels/*.json ----
 
@@ -154,8 +151,8 @@ struct PhaseSums {
   int frames = 0;
   double logic = 0.0;
   double physics = 0.0;
-  double worst = 0.0;  // the dearest single frame
-  int worstAt = 0;     // and its place in the phase (0: the phase's first frame)
+  double worst = 0.0;          // the dearest single frame
+  int worstAt = 0;             // and its place in the phase (0: the phase's first frame)
   std::vector<double> totals;  // every frame's, for percentiles
   void Add(const FrameSplit& f) {
     if (f.Total() > worst) {
@@ -180,10 +177,10 @@ struct LevelRun {
   game::Outcome outcome;
   FrameSplit build, teardown;
   PhaseSums run, end;
-  double bot = 0.0;  // µs over the run, deciding the pointer
-  std::size_t objects = 0;  // in the scene at the finish
+  double bot = 0.0;             // µs over the run, deciding the pointer
+  std::size_t objects = 0;      // in the scene at the finish
   int statics = 0, bodies = 0;  // in the physics world at the finish
-  double awakeSum = 0.0;  // awake bodies summed over the run's frames
+  double awakeSum = 0.0;        // awake bodies summed over the run's frames
   int awakeMost = 0;
 };
 
@@ -281,8 +278,8 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
       state.SkipWithError(last.error.c_str());
       return;
     }
-    state.SetIterationTime((last.build.Total() + last.run.logic + last.run.physics + last.end.logic +
-                            last.end.physics + last.teardown.Total()) *
+    state.SetIterationTime((last.build.Total() + last.run.logic + last.run.physics + last.end.logic + last.end.physics +
+                            last.teardown.Total()) *
                            1e-6);
     run.frames += last.run.frames;
     run.logic += last.run.logic;
