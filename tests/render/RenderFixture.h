@@ -55,6 +55,10 @@ class OffscreenRenderer {
   }
 
   bool Ready() const { return ready_; }
+  // Frames are drawn only while attached (long runs step without drawing).
+  void Attach(bool attached) { engine_.SetRenderer(attached ? renderer_.get() : nullptr); }
+  // Draws the scene as it stands, without stepping it.
+  void DrawNow() { renderer_->DrawFrame(); }
   engine::GlRenderer& Renderer() { return *renderer_; }
 
   // The last drawn frame, saved as render-shots/<name>.png.
@@ -80,5 +84,14 @@ inline float Distance(engine::Color a, engine::Color b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 inline float Luminance(engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+// How many pixels of a screen rectangle are within tolerance of a colour.
+inline int CountNear(const engine::RgbaImage& image, engine::Vec2 min, engine::Vec2 max, engine::Color color,
+                     float tolerance) {
+  int count = 0;
+  for (int y = std::max(0, static_cast<int>(min.y)); y < std::min(image.height, static_cast<int>(max.y)); ++y)
+    for (int x = std::max(0, static_cast<int>(min.x)); x < std::min(image.width, static_cast<int>(max.x)); ++x)
+      count += Distance(image.At(x, y), color) <= tolerance ? 1 : 0;
+  return count;
+}
 
 }  // namespace render_fixture

@@ -145,6 +145,10 @@ void GlRenderer::DrawFrame() {
 
   if (camera != nullptr) {
     DrawSky(*camera);
+    // Meshes wind counter-clockwise seen from outside; through the game's cameras
+    // (+z forward, +y up) that is clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -154,6 +158,7 @@ void GlRenderer::DrawFrame() {
     glDepthMask(GL_FALSE);
     DrawMeshes(*camera, true);
 
+    glDisable(GL_CULL_FACE);
     const Transform& eye = camera->GetTransform();
     billboards_.Begin(eye.Right(), eye.Up());
     billboards_.AddTextMeshes(scene);
