@@ -91,11 +91,10 @@ bool GlRenderer::Init(std::string& error) {
 }
 
 void GlRenderer::Resize(int width, int height, float devicePixelRatio) {
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  devicePixelRatio_ = devicePixelRatio > 0.0f && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0f;
-  engine_.Screen().width = width_;
-  engine_.Screen().height = height_;
+  ScreenSize& screen = engine_.Screen();
+  screen.width = std::max(width, 0);
+  screen.height = std::max(height, 0);
+  screen.devicePixelRatio = devicePixelRatio > 0.0f && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0f;
 }
 
 void GlRenderer::Step(float) { DrawFrame(); }
@@ -108,7 +107,13 @@ void GlRenderer::Count(int instances, std::int64_t triangles) {
 
 void GlRenderer::DrawFrame() {
   frame_ = RenderStats{};
-  if (width_ <= 0 || height_ <= 0) return;  // minimised: nothing to see
+  // The surface is the engine's screen, which the shell's resizes keep up to date.
+  width_ = engine_.Screen().width;
+  height_ = engine_.Screen().height;
+  if (width_ <= 1 || height_ <= 1) {  // minimised: nothing to see
+    last_ = frame_;
+    return;
+  }
   const Scene& scene = engine_.GetScene();
   Camera* camera = Camera::Main();
 

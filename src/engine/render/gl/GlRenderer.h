@@ -37,8 +37,9 @@ class GlRenderer final : public FrameSystem {
 
   // Compiles the shaders and makes the GPU objects; false with the reason in error.
   bool Init(std::string& error);
-  // The drawable's size in pixels and its device pixel ratio. Sets the engine's screen
-  // too, so cameras, the canvas and the pointer agree with what is drawn.
+  // Frames fill the engine's screen (Engine::Screen(), which the app's Resize keeps to
+  // the surface's pixels), so cameras, the canvas, the pointer and the picture agree.
+  // This sets it, for a renderer used without an app (tests, tools).
   void Resize(int width, int height, float devicePixelRatio);
   // The framebuffer frames are drawn into (0: the window's).
   void SetTarget(GLuint framebuffer) { target_ = framebuffer; }
@@ -68,7 +69,6 @@ class GlRenderer final : public FrameSystem {
   GLuint target_ = 0;
   int width_ = 1;
   int height_ = 1;
-  float devicePixelRatio_ = 1.0f;
   SceneLighting lighting_;
 
   GlProgram meshProgram_, shadowProgram_, skyProgram_, quadProgram_;

@@ -3,7 +3,7 @@
 // taken; the run in between steps without drawing.
 #include <gtest/gtest.h>
 
-#include "../game/RunFixture.h"
+#include "RunFixture.h"
 #include "RenderFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
