@@ -3,8 +3,8 @@
 // taken; the run in between steps without drawing.
 #include <gtest/gtest.h>
 
-#include "RunFixture.h"
 #include "RenderFixture.h"
+#include "RunFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -59,7 +59,8 @@ TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
   EXPECT_LT(Luminance(road), 0.85f);
   const Color sky = picture.At(2, kHeight - 3);
   EXPECT_GT(sky.b, sky.r + 0.05f) << "a blue sky above the road";
-  EXPECT_LT(Distance(picture.At(static_cast<int>(BoxOf("Canvas/CoinTotal/CoinIcon").Centre().x), static_cast<int>(BoxOf("Canvas/CoinTotal/CoinIcon").Centre().y)),
+  EXPECT_LT(Distance(picture.At(static_cast<int>(BoxOf("Canvas/CoinTotal/CoinIcon").Centre().x),
+                                static_cast<int>(BoxOf("Canvas/CoinTotal/CoinIcon").Centre().y)),
                      Hex(0xf5c518)),
             0.08f);
   const ScreenBox title = BoxOf("Canvas/StartPrompt/Title");

@@ -64,7 +64,8 @@ class OffscreenRenderer {
   // The last drawn frame, saved as render-shots/<name>.png.
   engine::RgbaImage Capture(const std::string& name) {
     target_->Resolve();
-    engine::RgbaImage image = engine::GlFrameCapture::Read(target_->ReadFramebuffer(), target_->Width(), target_->Height());
+    engine::RgbaImage image =
+        engine::GlFrameCapture::Read(target_->ReadFramebuffer(), target_->Width(), target_->Height());
     const std::filesystem::path folder = ROADFILL_RENDER_SHOTS_DIR;
     std::filesystem::create_directories(folder);
     std::string error;

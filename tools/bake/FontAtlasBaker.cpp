@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
     g.advance = static_cast<float>(advance) * scale;
-    g.pixels = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, kOnEdge, kDistanceScale, &g.width, &g.height,
-                                     &g.xoff, &g.yoff);
+    g.pixels = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, kOnEdge, kDistanceScale, &g.width, &g.height, &g.xoff,
+                                     &g.yoff);
     glyphs.push_back(g);  // a space has no pixels
   }
 
@@ -118,8 +118,7 @@ int main(int argc, char** argv) {
     std::fprintf(out, "    {%d, %d, %d, %d, %d, %d, %d, %.4ff},\n", g.codepoint, g.x, g.y, g.width, g.height, g.xoff,
                  g.yoff, g.advance);
   std::fprintf(out, "};\n\n// Rows from the top, one byte a texel.\nconst unsigned char kPixels[] = {");
-  for (std::size_t i = 0; i < atlas.size(); ++i)
-    std::fprintf(out, "%s%d,", i % 40 == 0 ? "\n" : "", atlas[i]);
+  for (std::size_t i = 0; i < atlas.size(); ++i) std::fprintf(out, "%s%d,", i % 40 == 0 ? "\n" : "", atlas[i]);
   std::fprintf(out, "\n};\n\n}  // namespace engine::glyph_atlas_data\n");
   std::fclose(out);
   for (Baked& g : glyphs) stbtt_FreeSDF(g.pixels, nullptr);

@@ -7,8 +7,8 @@ namespace engine {
 namespace {
 // Keep in step with the codepoints baked in src/CMakeLists.txt.
 constexpr std::pair<std::string_view, int> kSprites[] = {
-    {"hand", 0x261D},  {"star", 0x2605},  {"starOutline", 0x2606}, {"heart", 0x2665}, {"check", 0x2714},
-    {"cross", 0x2716}, {"play", 0x25B6},  {"retry", 0x21BB},       {"dot", 0x25CF},
+    {"hand", 0x261D},  {"star", 0x2605}, {"starOutline", 0x2606}, {"heart", 0x2665}, {"check", 0x2714},
+    {"cross", 0x2716}, {"play", 0x25B6}, {"retry", 0x21BB},       {"dot", 0x25CF},
 };
 }  // namespace
 

@@ -14,9 +14,9 @@ struct GlyphEntry {
 
 extern const int kWidth;
 extern const int kHeight;
-extern const float kLineHeight;  // ascender to descender
-extern const float kAscent;      // baseline below the line's top
-extern const float kOnEdge;      // field value on the outline (0..1)
+extern const float kLineHeight;     // ascender to descender
+extern const float kAscent;         // baseline below the line's top
+extern const float kOnEdge;         // field value on the outline (0..1)
 extern const float kPixelsPerUnit;  // field value change per atlas pixel (0..1 scale)
 extern const int kGlyphCount;
 extern const GlyphEntry kGlyphs[];

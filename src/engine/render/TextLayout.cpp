@@ -89,7 +89,8 @@ void TextLayout::Lay(std::string_view text, float lineHeight, float maxWidth, in
       const GlyphAtlas::Glyph* glyph = GlyphAtlas::Find(cp);
       if (glyph == nullptr) continue;
       if (glyph->width > 0 && glyph->height > 0) {
-        const Vec2 min(pen + static_cast<float>(glyph->xoff), baseline - static_cast<float>(glyph->yoff + glyph->height));
+        const Vec2 min(pen + static_cast<float>(glyph->xoff),
+                       baseline - static_cast<float>(glyph->yoff + glyph->height));
         const Vec2 max(min.x + static_cast<float>(glyph->width), min.y + static_cast<float>(glyph->height));
         const Vec4 uv(static_cast<float>(glyph->x) / kWidth, static_cast<float>(glyph->y) / kHeight,
                       static_cast<float>(glyph->x + glyph->width) / kWidth,

@@ -247,7 +247,8 @@ void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
   SetVec3(meshProgram_.Uniform("uGroundAmbient"), lighting_.groundAmbient);
   SetVec3(meshProgram_.Uniform("uCameraPosition"), camera.GetTransform().Position());
   SetColor(meshProgram_.Uniform("uFogColor"), lighting_.horizon);
-  glUniform2f(meshProgram_.Uniform("uFogRange"), lighting_.fogStart, std::max(lighting_.fogEnd, lighting_.fogStart + 1.0f));
+  glUniform2f(meshProgram_.Uniform("uFogRange"), lighting_.fogStart,
+              std::max(lighting_.fogEnd, lighting_.fogStart + 1.0f));
   glUniform1f(meshProgram_.Uniform("uShadowStrength"), shadowsDrawn_ ? lighting_.shadowStrength : 0.0f);
   glUniform1f(meshProgram_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowMap_->Size()));
   glUniform1i(meshProgram_.Uniform("uTexture"), 0);

@@ -12,8 +12,7 @@ namespace engine {
 GlShadowMap::GlShadowMap(int size) : size_(size) {
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -42,7 +41,8 @@ const Mat4& GlShadowMap::Fit(const Camera& camera, Vec3 toLight, float shadowDis
   Vec3 corners[8];
   int n = 0;
   for (float depth : {camera.NearClip(), farDepth})
-    for (Vec2 s : {Vec2(0, 0), Vec2(w, 0), Vec2(0, h), Vec2(w, h)}) corners[n++] = camera.ScreenToWorldPoint(Vec3(s, depth));
+    for (Vec2 s : {Vec2(0, 0), Vec2(w, 0), Vec2(0, h), Vec2(w, h)})
+      corners[n++] = camera.ScreenToWorldPoint(Vec3(s, depth));
   Vec3 centre(0.0f);
   for (const Vec3& c : corners) centre += c / 8.0f;
   float radius = 1.0f;
