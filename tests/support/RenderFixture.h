@@ -40,9 +40,9 @@ class OffscreenRenderer {
  public:
   OffscreenRenderer(engine::Engine& engine, int width, int height) : engine_(engine) {
     if (SharedContext() == nullptr) return;
-    target_ = std::make_unique<engine::GlOffscreenTarget>(width, height);
+    target_ = std::make_unique<engine::GlOffscreenTarget>(width, height, 0);  // the renderer antialiases
     EXPECT_TRUE(target_->IsComplete());
-    renderer_ = std::make_unique<engine::GlRenderer>(engine);
+    renderer_ = std::make_unique<engine::GlRenderer>();
     std::string error;
     ready_ = renderer_->Init(error);
     EXPECT_TRUE(ready_) << error;

@@ -4,11 +4,11 @@
 
 namespace engine {
 
-// A framebuffer of its own to draw frames into without a window: multisampled colour
-// and depth, resolved into a plain colour buffer that can be read back.
+// A framebuffer of its own to draw frames into: colour and depth (multisampled when
+// samples > 0), resolved into a plain colour buffer that can be read back.
 class GlOffscreenTarget {
  public:
-  GlOffscreenTarget(int width, int height, int samples = 4);
+  GlOffscreenTarget(int width, int height, int samples);
   ~GlOffscreenTarget();
   GlOffscreenTarget(const GlOffscreenTarget&) = delete;
   GlOffscreenTarget& operator=(const GlOffscreenTarget&) = delete;

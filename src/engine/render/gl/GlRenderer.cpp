@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlyphAtlasData.h"
+#include "engine/render/gl/GlOffscreenTarget.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/scene/Transform.h"
@@ -35,7 +36,7 @@ bool AnyTranslucent(const DrawBatch& batch) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {}
+GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &instanceBuffer_);
@@ -91,7 +92,7 @@ bool GlRenderer::Init(std::string& error) {
 }
 
 void GlRenderer::Resize(int width, int height, float devicePixelRatio) {
-  ScreenSize& screen = engine_.Screen();
+  ScreenSize& screen = Engine::Current().Screen();
   screen.width = std::max(width, 0);
   screen.height = std::max(height, 0);
   screen.devicePixelRatio = devicePixelRatio > 0.0f && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0f;
@@ -108,13 +109,14 @@ void GlRenderer::Count(int instances, std::int64_t triangles) {
 void GlRenderer::DrawFrame() {
   frame_ = RenderStats{};
   // The surface is the engine's screen, which the shell's resizes keep up to date.
-  width_ = engine_.Screen().width;
-  height_ = engine_.Screen().height;
+  Engine& engine = Engine::Current();
+  width_ = engine.Screen().width;
+  height_ = engine.Screen().height;
   if (width_ <= 1 || height_ <= 1) {  // minimised: nothing to see
     last_ = frame_;
     return;
   }
-  const Scene& scene = engine_.GetScene();
+  const Scene& scene = engine.GetScene();
   Camera* camera = Camera::Main();
 
   shadowsDrawn_ = false;
@@ -142,7 +144,13 @@ void GlRenderer::DrawFrame() {
     }
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  GLuint drawInto = target_;
+  if (samples_ > 0) {
+    if (!multisampled_ || multisampled_->Width() != width_ || multisampled_->Height() != height_)
+      multisampled_ = std::make_unique<GlOffscreenTarget>(width_, height_, samples_);
+    drawInto = multisampled_->DrawFramebuffer();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, drawInto);
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
   glClearColor(lighting_.horizon.r, lighting_.horizon.g, lighting_.horizon.b, 1.0f);
@@ -182,6 +190,13 @@ void GlRenderer::DrawFrame() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  if (drawInto != target_) {
+    // Resolves the samples into the target.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawInto);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  }
   meshes_.Collect();
   textures_->Collect();
   last_ = frame_;

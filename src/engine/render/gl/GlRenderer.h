@@ -19,7 +19,7 @@
 namespace engine {
 
 class Camera;
-class Engine;
+class GlOffscreenTarget;
 class GlShadowMap;
 
 // The forward renderer on OpenGL ES 3.0 (WebGL2 runs the same code): the frame system
@@ -29,10 +29,12 @@ class GlShadowMap;
 // and particles as billboards, and then the overlay canvas on top.
 //
 // It walks the live registries (LiveSet<MeshRenderer>, <TextMesh>, <Canvas>) and never
-// searches the scene. A GL context must be current from construction to destruction.
+// searches the scene. It draws the running engine (Engine::Current()), so one renderer
+// can be made before the app it is handed to. A GL context must be current from
+// construction to destruction.
 class GlRenderer final : public FrameSystem {
  public:
-  explicit GlRenderer(Engine& engine);
+  GlRenderer();
   ~GlRenderer() override;
 
   // Compiles the shaders and makes the GPU objects; false with the reason in error.
@@ -41,8 +43,12 @@ class GlRenderer final : public FrameSystem {
   // the surface's pixels), so cameras, the canvas, the pointer and the picture agree.
   // This sets it, for a renderer used without an app (tests, tools).
   void Resize(int width, int height, float devicePixelRatio);
-  // The framebuffer frames are drawn into (0: the window's).
+  // The framebuffer finished frames land in (0: the window's).
   void SetTarget(GLuint framebuffer) { target_ = framebuffer; }
+  // Antialiasing: frames are drawn into a buffer of this many samples per pixel of its
+  // own and resolved into the target (0: straight into the target). 4 by default, which
+  // tile-based phone GPUs resolve on chip at little cost.
+  void SetSamples(int samples) { samples_ = samples; }
   SceneLighting& Lighting() { return lighting_; }
 
   // Something that adds particles to each frame's billboards (a particle system's
@@ -65,8 +71,9 @@ class GlRenderer final : public FrameSystem {
   void BindInstances(GLintptr offset);
   void Count(int instances, std::int64_t triangles);
 
-  Engine& engine_;
   GLuint target_ = 0;
+  int samples_ = 4;
+  std::unique_ptr<GlOffscreenTarget> multisampled_;
   int width_ = 1;
   int height_ = 1;
   SceneLighting lighting_;
