@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libglm-dev nlohmann-json3-dev libbullet-dev uuid-dev
+  libglm-dev nlohmann-json3-dev libbullet-dev uuid-dev libopenal-dev
   emscripten nodejs
 )
 

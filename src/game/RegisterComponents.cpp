@@ -1,5 +1,6 @@
 #include "game/RegisterComponents.h"
 
+#include "audio/SoundBank.h"
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
 #include "camera/SelfDestructible.h"
@@ -77,6 +78,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraMan>("CameraMan");
   registry.Register<CameaPosition>("CameaPosition");
   registry.Register<SelfDestructible>("SelfDestructible");
+
+  // Sound and game feel
+  registry.Register<SoundBank>("SoundBank");
 }
 
 }  // namespace game
