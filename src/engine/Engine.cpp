@@ -35,6 +35,7 @@ Engine& Engine::Current() {
 void Engine::RunFrame(double dt) {
   clock_.BeginFrame(dt);
   if (pointerSource_ != nullptr) pointerSource_->Poll(pointer_);
+  pointerClaims_.Filter(pointer_);  // presses on overlay buttons click them and leave the state
   scene_.RunStarts();
   scene_.RunUpdates();
   scene_.ResumeTimeWaits();

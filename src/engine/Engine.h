@@ -5,6 +5,7 @@
 
 #include "engine/FrameSystem.h"
 #include "engine/core/Random.h"
+#include "engine/input/PointerClaims.h"
 #include "engine/input/PointerState.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
@@ -54,6 +55,7 @@ class Engine {
   FrameClock clock_;
   Random random_;
   PointerState pointer_;
+  PointerClaims pointerClaims_;  // the overlay buttons' presses
   ScreenSize screen_;
   Scene scene_;
   PointerSource* pointerSource_ = nullptr;

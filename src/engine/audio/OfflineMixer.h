@@ -26,6 +26,8 @@ class OfflineMixer final : public Audio {
   void Play(std::string_view name, float gain, float pitch) override;
   void SetMuted(bool muted) override { muted_ = muted; }
   bool Muted() const override { return muted_; }
+  // Its clock is the game's, which stands still while the app is paused.
+  void SetPaused(bool) override {}
 
   int Requests() const { return static_cast<int>(requests_.size()); }
   // The whole mix at Audio::kSampleRate, from time 0 to the end of the last sound,

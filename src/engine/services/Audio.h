@@ -26,6 +26,10 @@ class Audio {
   // A muted output still takes every request and plays none of them.
   virtual void SetMuted(bool muted) = 0;
   virtual bool Muted() const = 0;
+
+  // The app went to the background (true) or came back: what plays holds and goes on
+  // afterwards.
+  virtual void SetPaused(bool paused) = 0;
 };
 
 }  // namespace engine

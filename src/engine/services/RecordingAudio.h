@@ -20,6 +20,8 @@ class RecordingAudio final : public Audio {
   void Play(std::string_view name, float gain, float pitch) override;
   void SetMuted(bool muted) override { muted_ = muted; }
   bool Muted() const override { return muted_; }
+  void SetPaused(bool paused) override { paused_ = paused; }
+  bool Paused() const { return paused_; }
 
   int Count(std::string_view name) const;
   int Total() const { return total_; }
@@ -33,6 +35,7 @@ class RecordingAudio final : public Audio {
   std::map<std::string, float, std::less<>> lastPitch_;
   int total_ = 0;
   bool muted_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace engine

@@ -41,9 +41,8 @@ class OpenAlAudio final : public Audio {
   void SetMuted(bool muted) override;
   bool Muted() const override { return muted_; }
 
-  // The app went to the background (true) or came back: holds the voices that play and
-  // lets them go on afterwards.
-  void SetPaused(bool paused);
+  // Holds the voices that play and lets them go on afterwards.
+  void SetPaused(bool paused) override;
   // Resumes the browser's audio context from inside a user gesture; nothing natively.
   void Unlock();
 
