@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "../services/TempDir.h"
+#include "TempDir.h"
 #include "engine/audio/OfflineMixer.h"
 #include "engine/audio/PeakLimiter.h"
 #include "engine/backend/native/WavFile.h"

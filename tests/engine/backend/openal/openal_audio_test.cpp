@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "../services/TempDir.h"
+#include "TempDir.h"
 #include "engine/backend/openal/OpenAlAudio.h"
-#include "engine/core/Log.h"
+#include "engine/core/CapturingLogSink.h"
 
 namespace {
 
