@@ -3,6 +3,7 @@
 #include "audio/SoundBank.h"
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
+#include "camera/CameraShake.h"
 #include "camera/SelfDestructible.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -87,6 +88,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
   // Sound and game feel
   registry.Register<SoundBank>("SoundBank");
+  registry.Register<CameraShake>("CameraShake");
 }
 
 }  // namespace game
