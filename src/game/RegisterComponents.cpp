@@ -1,5 +1,6 @@
 #include "game/RegisterComponents.h"
 
+#include "audio/MuteToggle.h"
 #include "audio/SoundBank.h"
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
@@ -15,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +30,7 @@
 #include "input/JoystickWidget.h"
 #include "level/BigCounter.h"
 #include "level/Level.h"
+#include "level/RunHud.h"
 #include "level/UI.h"
 #include "machine/Blob.h"
 #include "machine/Caret.h"
@@ -52,6 +55,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::RectTransform>("RectTransform");
   registry.Register<engine::Image>("Image");
   registry.Register<engine::Text>("Text");
+  registry.Register<engine::Button>("Button");
   registry.Register<engine::TextMesh>("TextMesh");
   registry.Register<engine::Animator>("Animator");
 
@@ -89,6 +93,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   // Sound and game feel
   registry.Register<SoundBank>("SoundBank");
   registry.Register<CameraShake>("CameraShake");
+  registry.Register<MuteToggle>("MuteToggle");
+  registry.Register<RunHud>("RunHud");
 }
 
 }  // namespace game

@@ -127,7 +127,7 @@ TEST(GameFeel, FoodEatenIsHeard) {
 TEST(GameFeel, BlobPitchClimbsAMajorChordAndHoldsItsTopNote) {
   EXPECT_FLOAT_EQ(SoundBank::BlobPitch(0), 1.0f);
   EXPECT_NEAR(SoundBank::BlobPitch(2), 1.4983f, 1e-3f);  // a fifth up
-  EXPECT_FLOAT_EQ(SoundBank::BlobPitch(3), 2.0f);         // an octave
+  EXPECT_FLOAT_EQ(SoundBank::BlobPitch(3), 2.0f);        // an octave
   for (int level = 1; level < 7; ++level) EXPECT_GT(SoundBank::BlobPitch(level), SoundBank::BlobPitch(level - 1));
   EXPECT_FLOAT_EQ(SoundBank::BlobPitch(40), SoundBank::BlobPitch(6));
   EXPECT_FLOAT_EQ(SoundBank::BlobPitch(-3), 1.0f);
