@@ -1,8 +1,11 @@
 #include "game/RegisterComponents.h"
 
+#include "camera/BillBoardHelper.h"
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
+#include "camera/DustCloud.h"
 #include "camera/SelfDestructible.h"
+#include "camera/UVOffset.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
@@ -50,6 +54,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::Text>("Text");
   registry.Register<engine::TextMesh>("TextMesh");
   registry.Register<engine::Animator>("Animator");
+  registry.Register<engine::ParticleSystem>("ParticleSystem");
 
   // Level flow and screens
   registry.Register<Level>("Level");
@@ -77,6 +82,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraMan>("CameraMan");
   registry.Register<CameaPosition>("CameaPosition");
   registry.Register<SelfDestructible>("SelfDestructible");
+  registry.Register<DustCloud>("DustCloud");
+  registry.Register<UVOffset>("UVOffset");
+  registry.Register<BillBoardHelper>("BillBoardHelper");
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 
@@ -25,6 +26,13 @@ class MeshRenderer final : public Component {
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled) { _enabled = enabled; }
 
+  // Per-renderer overrides of the material's shader values. The renderer keeps its own
+  // copy: set the block again after changing it. An empty block overrides nothing.
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { _properties = block; }
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _properties; }
+  const MaterialPropertyBlock& PropertyBlock() const { return _properties; }
+  bool HasPropertyBlock() const { return !_properties.IsEmpty(); }
+
   // World-space bounds of the mesh; without a mesh, a point at the object's position.
   Aabb WorldBounds() const;
 
@@ -34,6 +42,7 @@ class MeshRenderer final : public Component {
   std::shared_ptr<const Mesh> _mesh;
   Color _color;
   bool _enabled = true;
+  MaterialPropertyBlock _properties;
 };
 
 // World-space render bounds of a template's first renderer with a mesh (root first,
