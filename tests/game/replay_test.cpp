@@ -4,12 +4,13 @@
 
 #include <sstream>
 
+#include "../content/ContentFixtures.h"
 #include "engine/core/Log.h"
 #include "field/Field.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
 #include "game/Bot.h"
-#include "game/GameSession.h"
+#include "shell/headless/GameSession.h"
 #include "game/InputScript.h"
 #include "game/OutcomeWatcher.h"
 #include "input/JoystickWidget.h"
@@ -32,7 +33,7 @@ RunResult Play(std::uint64_t frames, std::ostream* record, const InputScript* sc
   RunResult result;
   {
     engine::CapturingLogSink log;
-    game::GameSession session({{}, {}, script ? script->Header().seed : 7, {}});
+    game::GameSession session({content_fixtures::ShippedContent(), {}, script ? script->Header().seed : 7, {}});
     std::string problems;
     EXPECT_TRUE(session.Boot(problems)) << problems;
     std::optional<game::Bot> bot;
@@ -86,7 +87,7 @@ TEST(Replay, AHandWrittenScriptTapsAndDrags) {
   ASSERT_TRUE(script) << error;
 
   Tools::SingletonRecords::ResetAllForTests();
-  game::GameSession session({{}, {}, 1, {}});
+  game::GameSession session({content_fixtures::ShippedContent(), {}, 1, {}});
   std::string problems;
   ASSERT_TRUE(session.Boot(problems)) << problems;
   for (std::uint64_t f = 1; f <= 75; ++f) {

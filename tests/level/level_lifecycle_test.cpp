@@ -136,18 +136,19 @@ TEST(LevelLifecycle, TheOldFieldStaysWholeUntilTheFrameEnds) {
   LevelFixture fixture;
   Level& level = fixture.Boot();
   fixture.World().Step(3);
-  Field* old = level.Field();
-  ASSERT_NE(old, nullptr);
+  const engine::Ref<Field> old(level.Field());
+  ASSERT_TRUE(old);
   level.StartLevel(0);
   // Same frame: the old field is doomed but readable.
-  EXPECT_EQ(level.Field(), old);
+  EXPECT_EQ(level.Field(), old.Get());
   EXPECT_TRUE(old->Object().IsBeingDestroyed());
   EXPECT_EQ(old->HolesTotal(), 9);
   fixture.World().Step();
   EXPECT_EQ(level.Field(), nullptr);
+  EXPECT_FALSE(old);
   fixture.World().Step(2);
   ASSERT_NE(level.Field(), nullptr);
-  EXPECT_NE(level.Field(), old);
+  EXPECT_FALSE(level.Field()->Object().IsBeingDestroyed());
 }
 
 TEST(LevelLifecycle, CoinsAreReadAndWritten) {

@@ -2,7 +2,7 @@
 
 #include "TempDir.h"
 #include "engine/services/Services.h"
-#include "game/SimCommand.h"
+#include "shell/headless/SimCommand.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(SimSettingsDir, IsParsedAndMustNotBeEmpty) {
 TEST(SimSettingsDir, TheRunUsesTheDirectoryAndUninstallsItsServicesWhenItEnds) {
   testing_support::TempDir dir;
   const auto settingsDir = dir / "settings";
-  EXPECT_EQ(game::RunSim({"--frames", "2", "--settings-dir", settingsDir.string()}), 0);
+  EXPECT_EQ(game::RunSim({"--frames", "2", "--content", ROADFILL_CONTENT_DIR, "--settings-dir", settingsDir.string()}), 0);
   EXPECT_TRUE(std::filesystem::is_directory(settingsDir));
   // The run's services died with it; nothing may still point at them.
   const engine::ServiceSet after = engine::Services::Installed();
