@@ -25,6 +25,7 @@
 #include "field/Car.h"
 #include "field/Field.h"
 #include "field/RoadBlock.h"
+#include "field/SpawnTemplates.h"
 #include "input/InputManager.h"
 #include "input/JoystickWidget.h"
 #include "level/BigCounter.h"
@@ -35,6 +36,7 @@
 #include "machine/Hero.h"
 #include "machine/Machine.h"
 #include "machine/Plank.h"
+#include "services/ThirdPartyIntegrations.h"
 
 namespace game {
 
@@ -66,6 +68,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<RoadBlock>("RoadBlock");
   registry.Register<Burger>("Burger");
   registry.Register<Car>("Car");
+  registry.Register<SpawnTemplates>("SpawnTemplates");
 
   // Machine and hero
   registry.Register<Machine>("Machine");
@@ -85,6 +88,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<DustCloud>("DustCloud");
   registry.Register<UVOffset>("UVOffset");
   registry.Register<BillBoardHelper>("BillBoardHelper");
+
+  // Service start-up.
+  registry.Register<Brenvik::ThirdPartyIntegrations>("ThirdPartyIntegrations");
 }
 
 }  // namespace game

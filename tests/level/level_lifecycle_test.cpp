@@ -21,7 +21,7 @@ class LevelFixture {
   explicit LevelFixture(const std::string& first = "a", const std::string& cars = "[]") {
     content_fixtures::AddFixtureTree(content_.Library(), "base", false);
     content_.Library().AddSceneFile("t/scene.json", R"({ "objects": [ { "name": "Level", "components": {
-      "Level": { "_firstField": ")" + first + R"(", "cars": )" +
+      "Level": { "_firstField": ")" + first + R"(" }, "SpawnTemplates": { "cars": )" +
                                                         cars + R"( } } } ] })");
     built_ = content_.Library().Build();
   }
@@ -161,7 +161,9 @@ TEST(LevelLifecycle, CoinsAreReadAndWritten) {
 TEST(LevelContent, AChainWithAChaseCarNeedsCarTemplates) {
   LevelFixture chase("chase");
   EXPECT_FALSE(chase.Built());
-  EXPECT_EQ(chase.Problems(), "t/scene.json: Level: Level.cars: no car templates, but level 'chase' has a chase car\n");
+  EXPECT_EQ(chase.Problems(),
+            "t/scene.json: Level: Level._firstField: no car templates (SpawnTemplates.cars), but level 'chase' has a "
+            "chase car\n");
   EXPECT_TRUE(LevelFixture("chase", R"(["car"])").Built());
   // The chain a -> b -> c has no chase car: it needs no cars.
   EXPECT_TRUE(LevelFixture("a").Built());
