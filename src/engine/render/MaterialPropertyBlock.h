@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,19 +9,18 @@
 
 namespace engine {
 
-// Named shader values that override a material's for one renderer only
-// (MeshRenderer::SetPropertyBlock), so renderers that share a material keep sharing
-// it and are still drawn together. Setting a name again replaces its value in place:
-// a block that is reused every frame allocates nothing after its first fill.
+// Named vector properties that override a shared material for one renderer only (its
+// texture offset, say). Made once and filled again each frame by whoever owns it; the
+// renderer copies it when it is applied. The renderer's shaders read "_BaseMap_ST"
+// (x, y tiling; z, w offset) and "UVOffset" (x, y added to the offset when there is no
+// "_BaseMap_ST").
 class MaterialPropertyBlock {
  public:
   void SetVector(std::string_view name, Vec4 value);
-  std::optional<Vec4> GetVector(std::string_view name) const;
-  const std::vector<std::pair<std::string, Vec4>>& Vectors() const { return vectors_; }
+  // false (and value untouched) when the block does not hold the property.
+  bool GetVector(std::string_view name, Vec4& value) const;
   bool IsEmpty() const { return vectors_.empty(); }
   void Clear() { vectors_.clear(); }
-
-  friend bool operator==(const MaterialPropertyBlock&, const MaterialPropertyBlock&) = default;
 
  private:
   std::vector<std::pair<std::string, Vec4>> vectors_;

@@ -26,11 +26,10 @@ class MeshRenderer final : public Component {
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled) { _enabled = enabled; }
 
-  // Per-renderer overrides of the material's shader values. The renderer keeps its own
-  // copy: set the block again after changing it. An empty block overrides nothing.
+  // Per-renderer overrides of the shared material's properties; the block is copied, so
+  // its owner may fill it again and apply it each frame. An empty block removes them.
   void SetPropertyBlock(const MaterialPropertyBlock& block) { _properties = block; }
-  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _properties; }
-  const MaterialPropertyBlock& PropertyBlock() const { return _properties; }
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = _properties; }
   bool HasPropertyBlock() const { return !_properties.IsEmpty(); }
 
   // World-space bounds of the mesh; without a mesh, a point at the object's position.
