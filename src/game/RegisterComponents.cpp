@@ -17,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TextureScroll.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -57,6 +58,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::TextMesh>("TextMesh");
   registry.Register<engine::Animator>("Animator");
   registry.Register<engine::ParticleSystem>("ParticleSystem");
+  registry.Register<engine::TextureScroll>("TextureScroll");
 
   // Level flow and screens
   registry.Register<Level>("Level");
