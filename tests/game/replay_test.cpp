@@ -4,8 +4,9 @@
 
 #include <sstream>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "TempDir.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 #include "field/Field.h"
 #include "framework/Pauser.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "TestWorld.h"
 #include "field/Field.h"
 #include "game/GameContent.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "TestWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
