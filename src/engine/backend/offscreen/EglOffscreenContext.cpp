@@ -13,7 +13,9 @@ EglOffscreenContext::~EglOffscreenContext() {
   auto display = static_cast<EGLDisplay>(display_);
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_ != nullptr) eglDestroyContext(display, static_cast<EGLContext>(context_));
-  eglTerminate(display);
+  // The display stays initialised: a process has one surfaceless display, the next
+  // context reuses it, and terminating it unloads Mesa's driver with allocations the
+  // leak checker can then no longer name.
 }
 
 bool EglOffscreenContext::Create(std::string& error) {
