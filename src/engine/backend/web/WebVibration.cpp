@@ -1,0 +1,26 @@
+#include "engine/backend/web/WebVibration.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+namespace {
+
+EM_JS(void, roadfill_vibrate, (int milliseconds), {
+  try {
+    if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
+  } catch (e) {
+    // A browser may refuse (no user gesture yet, a frame without the permission): silence.
+  }
+});
+
+}  // namespace
+
+namespace engine {
+
+void WebVibration::Vibrate(int milliseconds) {
+  const int clamped = std::clamp(milliseconds, 0, kLongestMilliseconds);
+  if (clamped > 0) roadfill_vibrate(clamped);
+}
+
+}  // namespace engine
