@@ -1,5 +1,7 @@
 #include "web/WebGame.h"
 
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -70,7 +72,16 @@ bool WebGame::Boot() {
 
 void WebGame::Frame(double dt) {
   if (bot_) bot_->BeforeFrame();
+  const double startMs = emscripten_get_now();
   engine_.RunFrame(dt);
+  // What a frame of the run costs in the page, for the test hook's figures.
+  if (Level* level = Level::Instance(); level != nullptr && level->Field() != nullptr) {
+    const Machine* machine = level->Field()->GetMachine();
+    if (machine != nullptr && machine->State() == Machine::MachineState::go) {
+      runFrameMs_ += emscripten_get_now() - startMs;
+      ++runFrames_;
+    }
+  }
   if (std::optional<game::Outcome> outcome = outcomes_.AfterFrame()) {
     ++levelsPlayed_;
     lastOutcome_ = outcome->ToJson();
@@ -97,6 +108,9 @@ void WebGame::GraphicsRestored() {}
 
 std::string WebGame::TestState() {
   std::string state = "\"levelsPlayed\":" + std::to_string(levelsPlayed_);
+  state += ",\"gameTime\":" + std::to_string(engine_.Clock().Now());
+  state += ",\"runFrames\":" + std::to_string(runFrames_);
+  state += ",\"runFrameMs\":" + std::to_string(runFrames_ > 0 ? runFrameMs_ / runFrames_ : 0.0);
   if (!lastOutcome_.empty()) state += ",\"lastOutcome\":" + lastOutcome_;
   state += ",\"uuid\":" + Quoted(services_.Settings().GetString(Brenvik::ThirdPartyIntegrations::kUuidKey));
   if (Level* level = Level::Instance()) {

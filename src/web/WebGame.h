@@ -51,6 +51,9 @@ class WebGame final : public engine::WebApp {
   game::OutcomeWatcher outcomes_;
   int levelsPlayed_ = 0;
   std::string lastOutcome_;
+  // The engine's frame time while the machine runs: sum and count.
+  double runFrameMs_ = 0.0;
+  long long runFrames_ = 0;
 };
 
 }  // namespace web

@@ -1,5 +1,6 @@
 // The game in the browser: the page's shell runs the game once per animation frame.
-// Address flags: ?bot lets the bot play; ?seed=N picks the game's random seed.
+// Address flags: ?bot lets the bot play; ?seed=N picks the game's random seed;
+// ?log=info shows the info lines in the console (warnings and errors always show).
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -40,6 +41,7 @@ int main() {
   // The shell and the game live for the page's life: main returns, the frames go on.
   static engine::WebLogSink log;
   engine::Log::SetSink(&log);
+  if (UrlFlag("log") == "info") engine::Log::SetMinLevel(engine::LogLevel::Info);
   static engine::WebShell shell;
   if (!shell.Ready()) return 1;
 
