@@ -39,7 +39,7 @@
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
 #include "game/Bot.h"
-#include "game/GameSession.h"
+#include "shell/headless/GameSession.h"
 #include "game/OutcomeWatcher.h"
 #include "level/Level.h"
 
@@ -82,7 +82,7 @@ std::size_t HeapInUse() {
 }
 
 std::filesystem::path ContentRoot() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+  return std::filesystem::path(ROADFILL_CONTENT_DIR);
 }
 
 // ---- the shipped levels: content/levels/*.json ----

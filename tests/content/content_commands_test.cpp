@@ -5,7 +5,7 @@
 
 #include "ContentFixtures.h"
 #include "TestWorld.h"
-#include "game/SimCommand.h"
+#include "shell/headless/SimCommand.h"
 #include "tools/LintCommand.h"
 #include "tools/PreviewCommand.h"
 

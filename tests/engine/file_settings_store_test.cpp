@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "../services/TempDir.h"
+#include "TempDir.h"
 #include "engine/backend/native/FileSettingsStore.h"
 #include "engine/core/Log.h"
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "engine/time/FrameClock.h"
 
@@ -42,7 +43,8 @@ namespace engine {
 
 WebShell* WebShell::current_ = nullptr;
 
-WebShell::WebShell() : lifecycle_([this](bool hidden) { OnPageVisibility(hidden); }) {
+WebShell::WebShell(WebRendererSlot::Factory renderer)
+    : lifecycle_([this](bool hidden) { OnPageVisibility(hidden); }), renderer_(std::move(renderer)) {
   current_ = this;
   canvas_.Update();
   pointer_.SetPixelScale(canvas_.CssToPixels(), canvas_.HeightPx());
@@ -53,8 +55,9 @@ WebShell::~WebShell() {
   if (current_ == this) current_ = nullptr;
 }
 
-void WebShell::Run(WebApp& app) {
+void WebShell::Run(App& app, StateReporter reporter) {
   app_ = &app;
+  reporter_ = std::move(reporter);
   app_->Resize(canvas_.WidthPx(), canvas_.HeightPx(), static_cast<float>(canvas_.DevicePixelRatio()));
   if (lifecycle_.Hidden()) OnPageVisibility(true);
   // 0: the browser's animation frames; false: main returns and the page runs on.
@@ -67,10 +70,17 @@ void WebShell::FrameThunk(void* self) { static_cast<WebShell*>(self)->Frame(); }
 void WebShell::Frame() {
   const double nowMs = emscripten_get_now();
   if (context_.Lost()) {
-    lastFrameMs_ = -1.0;  // the game waits with the picture: no time passes for it
+    if (!rendererDropped_) {
+      rendererDropped_ = true;
+      renderer_.ContextLost();
+    }
+    lastFrameMs_ = -1.0;  // the game waits with its picture: no time passes for it
     return;
   }
-  if (context_.TakeRestored()) app_->GraphicsRestored();
+  if (context_.TakeRestored()) {
+    rendererDropped_ = false;
+    renderer_.ContextRestored();
+  }
   if (canvas_.Update()) {
     pointer_.SetPixelScale(canvas_.CssToPixels(), canvas_.HeightPx());
     app_->Resize(canvas_.WidthPx(), canvas_.HeightPx(), static_cast<float>(canvas_.DevicePixelRatio()));
@@ -122,7 +132,7 @@ std::string WebShell::TestState() {
                 frames_, paused_ ? "true" : "false", canvas_.WidthPx(), canvas_.HeightPx(), canvas_.DevicePixelRatio(),
                 context_.Lost() ? "true" : "false", sampledColours_);
   std::string state = shell;
-  const std::string game = app_ != nullptr ? app_->TestState() : std::string();
+  const std::string game = reporter_ ? reporter_() : std::string();
   if (!game.empty()) state += "," + game;
   state += "}";
   return state;

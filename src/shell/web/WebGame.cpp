@@ -1,4 +1,4 @@
-#include "web/WebGame.h"
+#include "shell/web/WebGame.h"
 
 #include <emscripten/emscripten.h>
 
@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "field/Field.h"
-#include "game/GameLayers.h"
+#include "engine/services/Services.h"
 #include "level/Level.h"
 #include "level/UI.h"
 #include "machine/Machine.h"
@@ -18,8 +18,6 @@
 namespace web {
 
 namespace {
-
-constexpr const char* kContentRoot = "/content";
 
 const char* MachineStateName(Machine::MachineState state) {
   switch (state) {
@@ -45,35 +43,23 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-WebGame::WebGame(engine::PointerSource& pagePointer, const Options& options)
-    : options_(options), engine_(options.seed), physics_(engine_) {
-  game::GameLayers::Configure(physics_);
-  if (options_.bot) {
-    botPointer_.SetTouchSupported(true);
-    bot_.emplace(botPointer_, game::Bot::Options{});
-    engine_.SetPointerSource(&botPointer_);
-  } else {
-    engine_.SetPointerSource(&pagePointer);
+engine::Platform WebGame::WithBot(engine::Platform platform, engine::ScriptedPointer& botPointer, bool bot) {
+  if (bot) {
+    botPointer.SetTouchSupported(true);
+    platform.pointer = &botPointer;
   }
+  return platform;
 }
 
-WebGame::~WebGame() {
-  // The scene goes while the physics world still stands, so colliders leave it cleanly.
-  engine_.GetScene().Clear();
-}
-
-bool WebGame::Boot() {
-  if (!content_.Load(kContentRoot)) {
-    engine::Log::Error("web: the content was refused:\n" + content_.ProblemText());
-    return false;
-  }
-  return content_.InstantiateScene(engine_.GetScene());
+WebGame::WebGame(engine::Platform platform, const Options& options)
+    : game_(WithBot(platform, botPointer_, options.bot), game::Game::Options{kContentRoot, options.seed, {}}) {
+  if (options.bot) bot_.emplace(botPointer_, game::Bot::Options{});
 }
 
 void WebGame::Frame(double dt) {
   if (bot_) bot_->BeforeFrame();
   const double startMs = emscripten_get_now();
-  engine_.RunFrame(dt);
+  game_.Frame(dt);
   // What a frame of the run costs in the page, for the test hook's figures.
   if (Level* level = Level::Instance(); level != nullptr && level->Field() != nullptr) {
     const Machine* machine = level->Field()->GetMachine();
@@ -91,28 +77,24 @@ void WebGame::Frame(double dt) {
 
 void WebGame::Pause(bool paused) {
   engine::Log::Info(paused ? "web: page hidden, game paused" : "web: page shown, game resumed");
-  engine_.Pause(paused);
+  game_.Pause(paused);
 }
 
 void WebGame::Resize(int widthPx, int heightPx, float devicePixelRatio) {
-  engine_.Screen() = engine::ScreenSize{widthPx, heightPx};
+  game_.Resize(widthPx, heightPx, devicePixelRatio);
   engine::Log::Info([&] {
     return "web: screen " + std::to_string(widthPx) + "x" + std::to_string(heightPx) + " pixels at ratio " +
            std::to_string(devicePixelRatio);
   });
 }
 
-void WebGame::GraphicsLost() {}
-
-void WebGame::GraphicsRestored() {}
-
 std::string WebGame::TestState() {
   std::string state = "\"levelsPlayed\":" + std::to_string(levelsPlayed_);
-  state += ",\"gameTime\":" + std::to_string(engine_.Clock().Now());
+  state += ",\"gameTime\":" + std::to_string(game_.GetEngine().Clock().Now());
   state += ",\"runFrames\":" + std::to_string(runFrames_);
   state += ",\"runFrameMs\":" + std::to_string(runFrames_ > 0 ? runFrameMs_ / runFrames_ : 0.0);
   if (!lastOutcome_.empty()) state += ",\"lastOutcome\":" + lastOutcome_;
-  state += ",\"uuid\":" + Quoted(services_.Settings().GetString(Brenvik::ThirdPartyIntegrations::kUuidKey));
+  state += ",\"uuid\":" + Quoted(engine::Services::Settings().GetString(Brenvik::ThirdPartyIntegrations::kUuidKey));
   if (Level* level = Level::Instance()) {
     state += ",\"level\":" + std::to_string(level->CurrentLevel() + 1);
     if (Field* field = level->Field(); field != nullptr && field->GetMachine() != nullptr) {
@@ -123,7 +105,7 @@ std::string WebGame::TestState() {
   }
   if (Script::UI* ui = Script::UI::Instance()) state += std::string(",\"waitsForTap\":") + (ui->WaitsForTap() ? "true" : "false");
   // The results screen's headline, while it shows.
-  for (engine::Text* text : engine_.GetScene().FindObjectsOfType<engine::Text>()) {
+  for (engine::Text* text : game_.GetEngine().GetScene().FindObjectsOfType<engine::Text>()) {
     if (text->Object().Name() == "Headline") state += ",\"headline\":" + Quoted(text->GetText());
   }
   return state;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SimCommand.h"
+#include "shell/headless/SimCommand.h"
 #include "tools/LintCommand.h"
 #include "tools/PreviewCommand.h"
 

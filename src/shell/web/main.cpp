@@ -1,0 +1,78 @@
+// The game in the browser: the web shell runs the game once per animation frame.
+// Address flags: ?bot lets the bot play; ?seed=N picks the game's random seed;
+// ?log=info shows the info lines in the console (warnings and errors always show).
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/backend/web/WebLogSink.h"
+#include "engine/backend/web/WebShell.h"
+#include "engine/backend/web/WebServices.h"
+#include "shell/web/WebGame.h"
+
+namespace {
+
+// The value of ?name=value in the page's address, or "" (name alone gives "1").
+EM_JS(char*, roadfill_url_flag, (const char* name), {
+  var value = null;
+  try {
+    value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+  } catch (e) {
+  }
+  if (value === null) return 0;
+  if (value === "") value = "1";
+  var size = lengthBytesUTF8(value) + 1;
+  var text = _malloc(size);
+  stringToUTF8(value, text, size);
+  return text;
+});
+
+std::string UrlFlag(const char* name) {
+  char* value = roadfill_url_flag(name);
+  if (value == nullptr) return {};
+  std::string text(value);
+  std::free(value);
+  return text;
+}
+
+}  // namespace
+
+// The page says why the game cannot start, in place of the loading bar.
+EM_JS(void, roadfill_show_failure, (const char* text), {
+  if (Module["onGameFailed"]) Module["onGameFailed"](UTF8ToString(text));
+});
+
+int main() {
+  // Everything lives for the page's life: main returns, the frames go on.
+  static engine::WebLogSink log;
+  engine::Log::SetSink(&log);
+  if (UrlFlag("log") == "info") engine::Log::SetMinLevel(engine::LogLevel::Info);
+
+  static engine::WebServices services;  // installed before the game, never let go
+  // The renderer lands with the GLES3 renderer; until then the shell clears the frame.
+  static engine::WebShell shell(engine::WebRendererSlot::Factory{});
+  if (!shell.Ready()) {
+    roadfill_show_failure("This browser cannot show the game: it gives no WebGL2 context.");
+    return 1;
+  }
+
+  web::WebGame::Options options;
+  options.bot = !UrlFlag("bot").empty();
+  const std::string seed = UrlFlag("seed");
+  if (!seed.empty()) options.seed = std::strtoull(seed.c_str(), nullptr, 10);
+  engine::Platform platform;
+  platform.pointer = &shell.Pointer();
+  platform.renderer = shell.Renderer();
+  platform.screen = engine::ScreenSize{shell.Canvas().WidthPx(), shell.Canvas().HeightPx(),
+                                       static_cast<float>(shell.Canvas().DevicePixelRatio())};
+  static web::WebGame game(platform, options);
+  std::string problems;
+  if (!game.Boot(problems)) {
+    engine::Log::Error("web: the content was refused:\n" + problems);
+    roadfill_show_failure("The game's content is damaged. Reload the page; if it stays, the build is broken.");
+    return 1;
+  }
+  shell.Run(game, [] { return game.TestState(); });
+  return 0;
+}
