@@ -7,6 +7,8 @@
 // hook, window.roadfillTest (docs/web.md).
 'use strict';
 const assert = require('assert');
+const { execFileSync } = require('child_process');
+const os = require('os');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
@@ -244,6 +246,26 @@ test('the single-file page plays from a file URL with the network blocked', asyn
   await phone.close();
 });
 
+test('a run recorded natively plays back in the page to the same outcome', async (env) => {
+  // The native roadfill command (CTest passes it); by hand: ROADFILL_NATIVE=build/release/bin/roadfill.
+  const native = process.env.ROADFILL_NATIVE;
+  if (!native) return 'skipped: ROADFILL_NATIVE names no native roadfill';
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'roadfill-replay-')), 'run.jsonl');
+  const nativeLines = execFileSync(native, ['sim', '--bot', '--levels', '1', '--record', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
+    .split('\n').filter((line) => line.startsWith('{"level"'));
+  assert.strictEqual(nativeLines.length, 1, 'the native run printed no outcome');
+  const phone = await openPhone(env);
+  await phone.page.addInitScript((text) => { window.roadfillReplay = text; }, fs.readFileSync(file, 'utf8'));
+  await load(phone, env.url + '?replay');
+  await phone.waitFor('the replay to finish', (s) => s.levelsPlayed >= 1 || s.replayDone === true, 120000);
+  const pageLines = phone.seen.console.filter((line) => line.startsWith('log: {"level"')).map((line) => line.slice(5));
+  assert.deepStrictEqual(pageLines, nativeLines, 'the page played the recorded run to another outcome');
+  env.figures.replayOutcome = pageLines[0];
+  await phone.shot('09-replayed');
+  phone.checkNoErrors();
+  await phone.close();
+});
+
 async function main() {
   const { server, url } = await serve(pageDir, '127.0.0.1', 0);
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
@@ -253,8 +275,8 @@ async function main() {
     if (only.length > 0 && !only.some((word) => name.includes(word))) continue;
     const started = Date.now();
     try {
-      await body(env);
-      console.log('ok   ' + name + ' (' + (Date.now() - started) + ' ms)');
+      const note = await body(env);
+      console.log((note ? 'ok   ' + name + ' (' + note + ')' : 'ok   ' + name) + ' (' + (Date.now() - started) + ' ms)');
     } catch (error) {
       ++failed;
       console.log('FAIL ' + name + ' (' + (Date.now() - started) + ' ms)\n     ' + String(error.stack || error).replace(/\n/g, '\n     '));

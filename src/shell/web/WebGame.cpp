@@ -43,20 +43,33 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-engine::Platform WebGame::WithBot(engine::Platform platform, engine::ScriptedPointer& botPointer, bool bot) {
-  if (bot) {
-    botPointer.SetTouchSupported(true);
-    platform.pointer = &botPointer;
+engine::Platform WebGame::Scripted(engine::Platform platform, engine::ScriptedPointer& pointer,
+                                   const Options& options) {
+  if (options.replay) {
+    pointer.SetTouchSupported(options.replay->Header().touch);
+    platform.pointer = &pointer;
+    platform.screen = engine::ScreenSize{};  // the size roadfill sim plays at
+  } else if (options.bot) {
+    pointer.SetTouchSupported(true);
+    platform.pointer = &pointer;
   }
   return platform;
 }
 
 WebGame::WebGame(engine::Platform platform, const Options& options)
-    : game_(WithBot(platform, botPointer_, options.bot), game::Game::Options{kContentRoot, options.seed, {}}) {
-  if (options.bot) bot_.emplace(botPointer_, game::Bot::Options{});
+    : replay_(options.replay),
+      game_(Scripted(platform, scriptedPointer_, options),
+            game::Game::Options{kContentRoot, options.replay ? options.replay->Header().seed : options.seed, {}}) {
+  if (options.bot && !options.replay) bot_.emplace(scriptedPointer_, game::Bot::Options{});
 }
 
 void WebGame::Frame(double dt) {
+  if (replay_) {
+    // The recorded run, frame for frame; after its end the picture stays.
+    if (replayFrame_ >= replay_->LastFrame()) return;
+    replay_->Apply(++replayFrame_, scriptedPointer_);
+    dt = replay_->Header().dt;
+  }
   if (bot_) bot_->BeforeFrame();
   const double startMs = emscripten_get_now();
   game_.Frame(dt);
@@ -81,6 +94,7 @@ void WebGame::Pause(bool paused) {
 }
 
 void WebGame::Resize(int widthPx, int heightPx, float devicePixelRatio) {
+  if (replay_) return;  // a replay keeps the screen it was recorded on
   game_.Resize(widthPx, heightPx, devicePixelRatio);
   engine::Log::Info([&] {
     return "web: screen " + std::to_string(widthPx) + "x" + std::to_string(heightPx) + " pixels at ratio " +
@@ -90,6 +104,7 @@ void WebGame::Resize(int widthPx, int heightPx, float devicePixelRatio) {
 
 std::string WebGame::TestState() {
   std::string state = "\"levelsPlayed\":" + std::to_string(levelsPlayed_);
+  if (replay_) state += ",\"replayFrame\":" + std::to_string(replayFrame_) + ",\"replayDone\":" + (replayFrame_ >= replay_->LastFrame() ? "true" : "false");
   state += ",\"gameTime\":" + std::to_string(game_.GetEngine().Clock().Now());
   state += ",\"runFrames\":" + std::to_string(runFrames_);
   state += ",\"runFrameMs\":" + std::to_string(runFrames_ > 0 ? runFrameMs_ / runFrames_ : 0.0);

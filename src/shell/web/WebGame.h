@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedPointer.h"
 #include "game/Bot.h"
 #include "game/Game.h"
+#include "game/InputScript.h"
 #include "game/OutcomeWatcher.h"
 
 namespace web {
@@ -24,9 +25,13 @@ class WebGame final : public engine::App {
   struct Options {
     bool bot = false;
     std::uint64_t seed = 1;
+    // A recorded run (roadfill sim --record) to play back exactly: its seed, its fixed
+    // frame time and the native screen size, whatever the page's clock and canvas say.
+    std::optional<game::InputScript> replay;
   };
 
-  // platform.pointer is the page's; with the bot it is replaced by the bot's finger.
+  // platform.pointer is the page's; with the bot or a replay it is replaced by a
+  // scripted finger.
   WebGame(engine::Platform platform, const Options& options);
 
   bool Boot(std::string& problems) override { return game_.Boot(problems); }
@@ -40,9 +45,11 @@ class WebGame final : public engine::App {
   std::string TestState();
 
  private:
-  static engine::Platform WithBot(engine::Platform platform, engine::ScriptedPointer& botPointer, bool bot);
+  static engine::Platform Scripted(engine::Platform platform, engine::ScriptedPointer& pointer, const Options& options);
 
-  engine::ScriptedPointer botPointer_;  // made before the game, which may poll it
+  engine::ScriptedPointer scriptedPointer_;  // made before the game, which may poll it
+  std::optional<game::InputScript> replay_;
+  std::uint64_t replayFrame_ = 0;
   game::Game game_;
   std::optional<game::Bot> bot_;
   game::OutcomeWatcher outcomes_;

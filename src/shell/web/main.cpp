@@ -1,10 +1,14 @@
 // The game in the browser: the web shell runs the game once per animation frame.
 // Address flags: ?bot lets the bot play; ?seed=N picks the game's random seed;
-// ?log=info shows the info lines in the console (warnings and errors always show).
+// ?log=info shows the info lines in the console (warnings and errors always show);
+// ?replay plays back the recorded run (roadfill sim --record) the page was given as
+// window.roadfillReplay, before it loaded (the browser tests do that).
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "engine/backend/web/WebLogSink.h"
 #include "engine/backend/web/WebShell.h"
@@ -26,6 +30,16 @@ EM_JS(char*, roadfill_url_flag, (const char* name), {
   var text = _malloc(size);
   stringToUTF8(value, text, size);
   return text;
+});
+
+// The text of window.roadfillReplay, or 0.
+EM_JS(char*, roadfill_replay_text, (), {
+  var text = window["roadfillReplay"];
+  if (typeof text !== "string") return 0;
+  var size = lengthBytesUTF8(text) + 1;
+  var copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
 });
 
 std::string UrlFlag(const char* name) {
@@ -61,6 +75,18 @@ int main() {
   options.bot = !UrlFlag("bot").empty();
   const std::string seed = UrlFlag("seed");
   if (!seed.empty()) options.seed = std::strtoull(seed.c_str(), nullptr, 10);
+  if (!UrlFlag("replay").empty()) {
+    char* text = roadfill_replay_text();
+    std::istringstream in(text != nullptr ? text : "");
+    std::free(text);
+    std::string error;
+    options.replay = game::InputScript::Parse(in, error);
+    if (!options.replay) {
+      engine::Log::Error("web: the replay was refused: " + error);
+      roadfill_show_failure("The replay could not be read.");
+      return 1;
+    }
+  }
   engine::Platform platform;
   platform.pointer = &shell.Pointer();
   platform.renderer = shell.Renderer();
