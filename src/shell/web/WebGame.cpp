@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Text.h"
 #include "field/Field.h"
-#include "engine/services/Services.h"
 #include "level/Level.h"
 #include "level/UI.h"
 #include "machine/Machine.h"
@@ -104,7 +104,9 @@ void WebGame::Resize(int widthPx, int heightPx, float devicePixelRatio) {
 
 std::string WebGame::TestState() {
   std::string state = "\"levelsPlayed\":" + std::to_string(levelsPlayed_);
-  if (replay_) state += ",\"replayFrame\":" + std::to_string(replayFrame_) + ",\"replayDone\":" + (replayFrame_ >= replay_->LastFrame() ? "true" : "false");
+  if (replay_)
+    state += ",\"replayFrame\":" + std::to_string(replayFrame_) +
+             ",\"replayDone\":" + (replayFrame_ >= replay_->LastFrame() ? "true" : "false");
   state += ",\"gameTime\":" + std::to_string(game_.GetEngine().Clock().Now());
   state += ",\"runFrames\":" + std::to_string(runFrames_);
   state += ",\"runFrameMs\":" + std::to_string(runFrames_ > 0 ? runFrameMs_ / runFrames_ : 0.0);
@@ -118,7 +120,8 @@ std::string WebGame::TestState() {
       state += ",\"column\":" + std::to_string(machine._cx);
     }
   }
-  if (Script::UI* ui = Script::UI::Instance()) state += std::string(",\"waitsForTap\":") + (ui->WaitsForTap() ? "true" : "false");
+  if (Script::UI* ui = Script::UI::Instance())
+    state += std::string(",\"waitsForTap\":") + (ui->WaitsForTap() ? "true" : "false");
   // The results screen's headline, while it shows.
   for (engine::Text* text : game_.GetEngine().GetScene().FindObjectsOfType<engine::Text>()) {
     if (text->Object().Name() == "Headline") state += ",\"headline\":" + Quoted(text->GetText());

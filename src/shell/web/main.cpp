@@ -11,13 +11,14 @@
 #include <string>
 
 #include "engine/backend/web/WebLogSink.h"
-#include "engine/backend/web/WebShell.h"
 #include "engine/backend/web/WebServices.h"
+#include "engine/backend/web/WebShell.h"
 #include "shell/web/WebGame.h"
 
 namespace {
 
 // The value of ?name=value in the page's address, or "" (name alone gives "1").
+// clang-format off
 EM_JS(char*, roadfill_url_flag, (const char* name), {
   var value = null;
   try {
@@ -31,8 +32,10 @@ EM_JS(char*, roadfill_url_flag, (const char* name), {
   stringToUTF8(value, text, size);
   return text;
 });
+// clang-format on
 
 // The text of window.roadfillReplay, or 0.
+// clang-format off
 EM_JS(char*, roadfill_replay_text, (), {
   var text = window["roadfillReplay"];
   if (typeof text !== "string") return 0;
@@ -41,6 +44,7 @@ EM_JS(char*, roadfill_replay_text, (), {
   stringToUTF8(text, copy, size);
   return copy;
 });
+// clang-format on
 
 std::string UrlFlag(const char* name) {
   char* value = roadfill_url_flag(name);
@@ -53,9 +57,11 @@ std::string UrlFlag(const char* name) {
 }  // namespace
 
 // The page says why the game cannot start, in place of the loading bar.
+// clang-format off
 EM_JS(void, roadfill_show_failure, (const char* text), {
   if (Module["onGameFailed"]) Module["onGameFailed"](UTF8ToString(text));
 });
+// clang-format on
 
 int main() {
   // Everything lives for the page's life: main returns, the frames go on.

@@ -6,12 +6,14 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, roadfill_console, (int level, const char* text), {
   var line = UTF8ToString(text);
   if (level >= 2) console.error(line);
   else if (level == 1) console.warn(line);
   else console.log(line);
 });
+// clang-format on
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 namespace {
 
 // Listens for the page's visibility (once per page); returns whether it is hidden now.
+// clang-format off
 EM_JS(int, roadfill_listen_page_visibility, (), {
   if (Module["roadfillPageListening"]) return document.hidden ? 1 : 0;
   Module["roadfillPageListening"] = true;
@@ -16,6 +17,7 @@ EM_JS(int, roadfill_listen_page_visibility, (), {
   window.addEventListener("pageshow", function() { tell(document.hidden); });
   return document.hidden ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

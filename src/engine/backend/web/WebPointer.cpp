@@ -7,6 +7,7 @@
 namespace {
 
 // A phone or tablet: its primary pointer is a finger.
+// clang-format off
 EM_JS(int, roadfill_primary_pointer_is_touch, (), {
   try {
     return (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) ? 1 : 0;
@@ -14,6 +15,7 @@ EM_JS(int, roadfill_primary_pointer_is_touch, (), {
     return 0;
   }
 });
+// clang-format on
 
 constexpr int kMainMouseButton = 0;
 

@@ -36,9 +36,9 @@ class WebPointer final : public PointerSource {
  private:
   struct Finger {
     int id = 0;
-    Vec2 css{0.0f};      // CSS pixels from the top-left
-    Vec2 moved{0.0f};    // CSS pixels since the last poll
-    bool lifted = false; // up since the last poll: reported once more, then dropped
+    Vec2 css{0.0f};       // CSS pixels from the top-left
+    Vec2 moved{0.0f};     // CSS pixels since the last poll
+    bool lifted = false;  // up since the last poll: reported once more, then dropped
   };
 
   static EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* event, void* self);

@@ -11,6 +11,7 @@ namespace {
 
 // 1 when localStorage takes a write and gives it back; any exception (SecurityError in a
 // sandboxed frame, a null storage) counts as no storage.
+// clang-format off
 EM_JS(int, roadfill_storage_works, (), {
   try {
     var storage = window.localStorage;
@@ -24,8 +25,10 @@ EM_JS(int, roadfill_storage_works, (), {
     return 0;
   }
 });
+// clang-format on
 
 // The value as a malloc'ed UTF-8 string, or 0 when there is none (or storage throws).
+// clang-format off
 EM_JS(char*, roadfill_storage_get, (const char* key), {
   try {
     var value = window.localStorage.getItem(UTF8ToString(key));
@@ -38,8 +41,10 @@ EM_JS(char*, roadfill_storage_get, (const char* key), {
     return 0;
   }
 });
+// clang-format on
 
 // 1 when stored; 0 when storage refused (quota, security).
+// clang-format off
 EM_JS(int, roadfill_storage_set, (const char* key, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -48,6 +53,7 @@ EM_JS(int, roadfill_storage_set, (const char* key, const char* value), {
     return 0;
   }
 });
+// clang-format on
 
 std::string StorageKey(std::string_view key) { return engine::WebSettingsStore::kKeyPrefix + std::string(key); }
 

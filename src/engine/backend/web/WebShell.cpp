@@ -14,9 +14,11 @@
 namespace {
 
 // The page's loading screen goes once the first frame is drawn.
+// clang-format off
 EM_JS(void, roadfill_page_ready, (), {
   if (Module["onGameReady"]) Module["onGameReady"]();
 });
+// clang-format on
 
 constexpr double kNominalFrameSeconds = 1.0 / 60.0;
 constexpr int kSampleGrid = 8;
@@ -85,7 +87,8 @@ void WebShell::Frame() {
     pointer_.SetPixelScale(canvas_.CssToPixels(), canvas_.HeightPx());
     app_->Resize(canvas_.WidthPx(), canvas_.HeightPx(), static_cast<float>(canvas_.DevicePixelRatio()));
   }
-  const double dt = lastFrameMs_ < 0.0 ? kNominalFrameSeconds : FrameClock::ClampSystemDelta((nowMs - lastFrameMs_) / 1000.0);
+  const double dt =
+      lastFrameMs_ < 0.0 ? kNominalFrameSeconds : FrameClock::ClampSystemDelta((nowMs - lastFrameMs_) / 1000.0);
   lastFrameMs_ = nowMs;
   app_->Frame(dt);
   ++frames_;

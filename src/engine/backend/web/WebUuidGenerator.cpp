@@ -10,12 +10,14 @@
 namespace {
 
 // Fills 16 bytes from the platform's cryptographic source; 0 when there is none.
+// clang-format off
 EM_JS(int, roadfill_random_bytes, (std::uint8_t * bytes, int count), {
   var source = (typeof crypto !== "undefined" && crypto.getRandomValues) ? crypto : null;
   if (!source) return 0;
   source.getRandomValues(HEAPU8.subarray(bytes, bytes + count));
   return 1;
 });
+// clang-format on
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, roadfill_vibrate, (int milliseconds), {
   try {
     if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
@@ -13,6 +14,7 @@ EM_JS(void, roadfill_vibrate, (int milliseconds), {
     // A browser may refuse (no user gesture yet, a frame without the permission): silence.
   }
 });
+// clang-format on
 
 }  // namespace
 
