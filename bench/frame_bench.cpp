@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
+#include "engine/core/CapturingLogSink.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
 

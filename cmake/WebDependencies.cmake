@@ -29,3 +29,10 @@ target_link_libraries(PkgConfig::BULLET INTERFACE
   "${ROADFILL_WEB_BULLET_DIR}/src/BulletDynamics/libBulletDynamics.a"
   "${ROADFILL_WEB_BULLET_DIR}/src/BulletCollision/libBulletCollision.a"
   "${ROADFILL_WEB_BULLET_DIR}/src/LinearMath/libLinearMath.a")
+
+# OpenGL ES 3 is WebGL2 here: emscripten brings the headers and the library.
+add_library(PkgConfig::GLES INTERFACE IMPORTED)
+
+# The overlay's font; src/CMakeLists.txt bakes it with a baker built for this machine.
+set(ROADFILL_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "DejaVu Sans (fonts-dejavu-core)")
+find_program(ROADFILL_HOST_CXX NAMES c++ g++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)

@@ -12,7 +12,7 @@
 #include "game/GameContent.h"
 #include "tools/ContentTree.h"
 
-namespace tools {
+namespace leveltools {
 
 namespace {
 
@@ -106,4 +106,4 @@ int RunPreview(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace tools
+}  // namespace leveltools

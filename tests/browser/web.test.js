@@ -216,7 +216,8 @@ test('the WebGL context is lost and comes back, and the game goes on', async (en
 
 test('the bot plays level 1 to the results screen', async (env) => {
   const phone = await openPhone(env);
-  await load(phone, env.url + '?bot');
+  // Drawing is left out, as in the replay: the whole level is the game's logic.
+  await load(phone, env.url + '?bot&render=off');
   const done = await phone.waitFor('the results screen', (s) => s.headline === 'Level 1 completed', 120000);
   assert.strictEqual(done.lastOutcome.outcome, 'won');
   env.figures.runFrameMs = done.runFrameMs;
@@ -256,7 +257,9 @@ test('a run recorded natively plays back in the page to the same outcome', async
   assert.strictEqual(nativeLines.length, 1, 'the native run printed no outcome');
   const phone = await openPhone(env);
   await phone.page.addInitScript((text) => { window.roadfillReplay = text; }, fs.readFileSync(file, 'utf8'));
-  await load(phone, env.url + '?replay');
+  // Drawing is left out: on SwiftShader it costs far more than the game, and the
+  // replay checks the game alone.
+  await load(phone, env.url + '?replay&render=off');
   await phone.waitFor('the replay to finish', (s) => s.levelsPlayed >= 1 || s.replayDone === true, 120000);
   const pageLines = phone.seen.console.filter((line) => line.startsWith('log: {"level"')).map((line) => line.slice(5));
   assert.deepStrictEqual(pageLines, nativeLines, 'the page played the recorded run to another outcome');

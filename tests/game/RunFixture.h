@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 #include "engine/services/ScopedServices.h"
 #include "engine/services/Vibration.h"

@@ -2,7 +2,7 @@
 // third on none is won with the joystick at rest.
 #include <gtest/gtest.h>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "engine/core/Log.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"

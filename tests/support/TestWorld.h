@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedPointer.h"
 

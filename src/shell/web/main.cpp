@@ -2,17 +2,22 @@
 // Address flags: ?bot lets the bot play; ?seed=N picks the game's random seed;
 // ?log=info shows the info lines in the console (warnings and errors always show);
 // ?replay plays back the recorded run (roadfill sim --record) the page was given as
-// window.roadfillReplay, before it loaded (the browser tests do that).
+// window.roadfillReplay, before it loaded (the browser tests do that); ?render=off
+// leaves out the renderer (the frame is only cleared), for runs that check the game's
+// logic on a machine without a GPU, where drawing costs the most.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "engine/backend/web/WebLogSink.h"
 #include "engine/backend/web/WebServices.h"
 #include "engine/backend/web/WebShell.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "shell/web/WebGame.h"
 
 namespace {
@@ -63,6 +68,24 @@ EM_JS(void, roadfill_show_failure, (const char* text), {
 });
 // clang-format on
 
+namespace {
+
+// The GLES 3 renderer, on WebGL2 as it is. At two or more pixels per CSS pixel it draws
+// without multisampling: the edges are fine already, and a phone would pay for every
+// sample at its full resolution.
+std::unique_ptr<engine::FrameSystem> MakeRenderer() {
+  auto renderer = std::make_unique<engine::GlRenderer>();
+  std::string error;
+  if (!renderer->Init(error)) {
+    engine::Log::Error("web: the renderer cannot start: " + error);
+    return nullptr;
+  }
+  if (emscripten_get_device_pixel_ratio() >= 2.0) renderer->SetSamples(0);
+  return renderer;
+}
+
+}  // namespace
+
 int main() {
   // Everything lives for the page's life: main returns, the frames go on.
   static engine::WebLogSink log;
@@ -70,8 +93,9 @@ int main() {
   if (UrlFlag("log") == "info") engine::Log::SetMinLevel(engine::LogLevel::Info);
 
   static engine::WebServices services;  // installed before the game, never let go
-  // The renderer lands with the GLES3 renderer; until then the shell clears the frame.
-  static engine::WebShell shell(engine::WebRendererSlot::Factory{});
+  const bool draw = UrlFlag("render") != "off";
+  static engine::WebShell shell(draw ? engine::WebRendererSlot::Factory(&MakeRenderer)
+                                     : engine::WebRendererSlot::Factory());
   if (!shell.Ready()) {
     roadfill_show_failure("This browser cannot show the game: it gives no WebGL2 context.");
     return 1;

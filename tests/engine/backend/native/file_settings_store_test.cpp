@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "engine/backend/native/FileSettingsStore.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 
 namespace {
