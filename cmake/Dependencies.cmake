@@ -1,4 +1,8 @@
 # Every dependency comes from Debian's packages (scripts/setup.sh installs them).
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -10,6 +10,11 @@ if(ROADFILL_WERROR)
     target_compile_options(roadfill_options INTERFACE -Wno-error=use-after-free -Wno-error=restrict)
   endif()
 endif()
+if(EMSCRIPTEN)
+  # Its clang 14 warns that <experimental/coroutine> will go (engine/core/Coroutine.h is
+  # the one place that includes it, and picks <coroutine> wherever it exists).
+  target_compile_options(roadfill_options INTERFACE -Wno-deprecated-experimental-coroutine)
+endif()
 if(ROADFILL_SANITIZE)
   # GCC's "undefined" leaves out float-cast-overflow: an out-of-range float-to-int
   # conversion would pass silently.

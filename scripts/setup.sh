@@ -1,16 +1,46 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build and the tests need. Idempotent: when all
-# packages are already present it installs nothing and makes no network call.
+# Installs everything the build and the tests need: Debian packages, Bullet built for
+# the web (from Debian's source package) and the browser-test npm packages. Idempotent:
+# when all is there it installs nothing and makes no network call.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libbullet-dev uuid-dev libopenal-dev
-  emscripten nodejs
+  emscripten nodejs dpkg-dev chromium
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1 libglfw3-dev xvfb xauth
   libstb-dev fonts-dejavu-core
 )
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+
+# apt-get, retried while another apt or dpkg holds its lock (several builds share a machine).
+apt_get() {
+  local attempt err
+  err=$(mktemp)
+  for attempt in $(seq 1 90); do
+    if "${as_root[@]}" apt-get "$@" 2>"$err"; then
+      rm -f "$err"
+      return 0
+    fi
+    if ! grep -qi 'could not get lock\|unable to lock\|is another process using it' "$err"; then
+      cat "$err" >&2
+      rm -f "$err"
+      return 1
+    fi
+    [ "$attempt" -eq 1 ] && echo "setup: apt is busy; waiting for its lock" >&2
+    sleep 10
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  return 1
+}
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -18,16 +48,18 @@ for pkg in "${PACKAGES[@]}"; do
     missing+=("$pkg")
   fi
 done
+# Debian's nodejs comes without npm; some node builds bundle it.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "setup: installing ${missing[*]}"
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Bullet for the web build: LinearMath, BulletCollision and BulletDynamics compiled with
+# emscripten from Debian's source package, once, into build/third_party.
+"$root/scripts/setup-web-bullet.sh"
+
+# The browser tests' npm packages, exactly as the lock file pins them.
+"$root/scripts/setup-browser-tests.sh"

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace engine {
+
+// The page's canvas, kept filling the viewport at the device's pixel ratio: its CSS
+// size comes from the page (fixed, full window), its drawing buffer is that size times
+// devicePixelRatio. Checked every frame, so resizes, rotations and zooms all land
+// within a frame, whatever event the browser sends (or not).
+class WebCanvas {
+ public:
+  explicit WebCanvas(const char* selector) : selector_(selector) {}
+
+  // Re-reads the CSS size and pixel ratio; true when the drawing buffer changed size.
+  bool Update();
+
+  const char* Selector() const { return selector_; }
+  int WidthPx() const { return widthPx_; }
+  int HeightPx() const { return heightPx_; }
+  double DevicePixelRatio() const { return devicePixelRatio_; }
+  // Drawing-buffer pixels per CSS pixel along x (the ratio, after rounding).
+  double CssToPixels() const { return cssToPixels_; }
+
+ private:
+  const char* selector_;
+  int widthPx_ = 0;
+  int heightPx_ = 0;
+  double devicePixelRatio_ = 1.0;
+  double cssToPixels_ = 1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/backend/web/WebGlContext.h"
+
+#include <emscripten/html5.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+WebGlContext::WebGlContext(const char* canvasSelector) : canvas_(canvasSelector) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;  // an opaque canvas composites cheaper
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  // At two or more pixels per CSS pixel the edges are fine without multisampling,
+  // which would cost most at the phone's full resolution.
+  attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
+  attributes.premultipliedAlpha = EM_TRUE;
+  attributes.preserveDrawingBuffer = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+  attributes.failIfMajorPerformanceCaveat = EM_FALSE;
+  attributes.enableExtensionsByDefault = EM_TRUE;
+  context_ = emscripten_webgl_create_context(canvas_, &attributes);
+  if (context_ <= 0) {
+    Log::Error("web: this browser gives no WebGL2 context");
+    context_ = 0;
+    return;
+  }
+  emscripten_webgl_make_context_current(context_);
+  emscripten_set_webglcontextlost_callback(canvas_, this, true, &WebGlContext::OnLost);
+  emscripten_set_webglcontextrestored_callback(canvas_, this, true, &WebGlContext::OnRestored);
+}
+
+WebGlContext::~WebGlContext() {
+  if (context_ == 0) return;
+  emscripten_set_webglcontextlost_callback(canvas_, nullptr, true, nullptr);
+  emscripten_set_webglcontextrestored_callback(canvas_, nullptr, true, nullptr);
+  emscripten_webgl_destroy_context(context_);
+}
+
+bool WebGlContext::TakeRestored() {
+  const bool restored = restored_;
+  restored_ = false;
+  return restored;
+}
+
+EM_BOOL WebGlContext::OnLost(int, const void*, void* self) {
+  auto* context = static_cast<WebGlContext*>(self);
+  context->lost_ = true;
+  context->restored_ = false;
+  Log::Warning("web: the WebGL context was lost; waiting for it to come back");
+  return EM_TRUE;  // prevents the default, which is never to restore it
+}
+
+EM_BOOL WebGlContext::OnRestored(int, const void*, void* self) {
+  auto* context = static_cast<WebGlContext*>(self);
+  context->lost_ = false;
+  context->restored_ = true;
+  emscripten_webgl_make_context_current(context->context_);
+  Log::Info("web: the WebGL context is back");
+  return EM_TRUE;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/FrameSystem.h"
+
+namespace engine {
+
+// The renderer the engine steps, as one stable FrameSystem: the real renderer behind
+// it is made by the shell's factory, let go when the WebGL context is lost (its GL
+// objects are gone with the context) and made anew when the context comes back. So
+// the game holds one pointer for the page's life and the renderer never sees a dead
+// context. Without a factory it clears each frame to the page's colour.
+class WebRendererSlot final : public FrameSystem {
+ public:
+  using Factory = std::function<std::unique_ptr<FrameSystem>()>;
+
+  explicit WebRendererSlot(Factory factory);
+  ~WebRendererSlot() override;
+
+  void Step(float dt) override;
+  void ContextLost();
+  void ContextRestored();
+
+ private:
+  Factory factory_;
+  std::unique_ptr<FrameSystem> renderer_;
+};
+
+}  // namespace engine

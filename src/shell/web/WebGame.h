@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/app/Platform.h"
+#include "engine/input/ScriptedPointer.h"
+#include "game/Bot.h"
+#include "game/Game.h"
+#include "game/InputScript.h"
+#include "game/OutcomeWatcher.h"
+
+namespace web {
+
+// The game in the page: game::Game on the content built into the page (/content),
+// played by the page's pointer or, with ?bot in the address, by the bot. Each level's
+// outcome is printed as roadfill sim prints it, and TestState tells the test hook
+// where the run stands (docs/web.md).
+class WebGame final : public engine::App {
+ public:
+  static constexpr const char* kContentRoot = "/content";
+
+  struct Options {
+    bool bot = false;
+    std::uint64_t seed = 1;
+    // A recorded run (roadfill sim --record) to play back exactly: its seed, its fixed
+    // frame time and the native screen size, whatever the page's clock and canvas say.
+    std::optional<game::InputScript> replay;
+  };
+
+  // platform.pointer is the page's; with the bot or a replay it is replaced by a
+  // scripted finger.
+  WebGame(engine::Platform platform, const Options& options);
+
+  bool Boot(std::string& problems) override { return game_.Boot(problems); }
+  void Frame(double dt) override;
+  void Pause(bool paused) override;
+  void Resize(int widthPixels, int heightPixels, float devicePixelRatio) override;
+  void Quit() override { game_.Quit(); }
+
+  // JSON members: level, column, machine, waitsForTap, headline, uuid, game time and
+  // the run's frame cost.
+  std::string TestState();
+
+ private:
+  static engine::Platform Scripted(engine::Platform platform, engine::ScriptedPointer& pointer, const Options& options);
+
+  engine::ScriptedPointer scriptedPointer_;  // made before the game, which may poll it
+  std::optional<game::InputScript> replay_;
+  std::uint64_t replayFrame_ = 0;
+  game::Game game_;
+  std::optional<game::Bot> bot_;
+  game::OutcomeWatcher outcomes_;
+  int levelsPlayed_ = 0;
+  std::string lastOutcome_;
+  // The engine's frame time while the machine runs: sum and count.
+  double runFrameMs_ = 0.0;
+  long long runFrames_ = 0;
+};
+
+}  // namespace web

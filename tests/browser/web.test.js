@@ -1,0 +1,298 @@
+#!/usr/bin/env node
+// The web build played in Debian's Chromium (WebGL2 on SwiftShader) as on a phone:
+// a touch screen, 390 x 844 CSS pixels at devicePixelRatio 3.
+//   node web.test.js PAGE_DIR ARTIFACT_DIR [TEST_NAME...]
+// PAGE_DIR holds roadfill.html (+ .js, .wasm, .data) and roadfill-single.html. Each
+// step saves a screenshot in ARTIFACT_DIR. The page's state is read through its test
+// hook, window.roadfillTest (docs/web.md).
+'use strict';
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const os = require('os');
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { serve } = require('../../scripts/serve-web.js');
+
+const CHROMIUM_ARGS = [
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+  '--disable-component-update', '--disable-default-apps', '--disable-sync', '--no-first-run',
+  '--disable-extensions', '--mute-audio',
+];
+const PHONE = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+const LOAD_TIMEOUT_MS = 60000;
+
+const [pageDir, artifactDir, ...only] = process.argv.slice(2);
+if (!pageDir || !artifactDir) {
+  console.error('usage: web.test.js PAGE_DIR ARTIFACT_DIR [TEST_NAME...]');
+  process.exit(2);
+}
+fs.mkdirSync(artifactDir, { recursive: true });
+
+const tests = [];
+function test(name, body) { tests.push({ name, body }); }
+
+// A phone page that records what the page says and asks for; fails on any console
+// error, page error or request to anywhere but the page's own host.
+async function openPhone(env, options = {}) {
+  const context = await env.browser.newContext({ ...PHONE, ...options.context });
+  const page = await context.newPage();
+  const seen = { console: [], errors: [], requests: [] };
+  page.on('console', (message) => {
+    seen.console.push(message.type() + ': ' + message.text());
+    if (message.type() === 'error') seen.errors.push('console error: ' + message.text());
+  });
+  page.on('pageerror', (error) => seen.errors.push('page error: ' + error.message));
+  page.on('request', (request) => seen.requests.push(request.url()));
+  const phone = {
+    context, page, seen,
+    state: () => page.evaluate(() => window.roadfillTest.state()),
+    waitFor: async (what, predicate, timeoutMs = 30000) => {
+      const start = Date.now();
+      let last;
+      while (Date.now() - start < timeoutMs) {
+        last = await phone.state();
+        if (predicate(last)) return last;
+        await page.waitForTimeout(50);
+      }
+      throw new Error('timed out waiting for ' + what + '; last state ' + JSON.stringify(last));
+    },
+    shot: (name) => page.screenshot({ path: path.join(artifactDir, name + '.png') }),
+    // No request went anywhere but to the page's own server (or stayed in the page).
+    checkRequests: () => {
+      for (const url of seen.requests) {
+        const parsed = new URL(url);
+        const local = parsed.protocol === 'data:' || parsed.protocol === 'blob:' || parsed.protocol === 'file:' ||
+          parsed.hostname === '127.0.0.1';
+        assert.ok(local, 'a request left the machine: ' + url);
+      }
+    },
+    checkNoErrors: () => assert.deepStrictEqual(seen.errors, [], 'the page reported errors'),
+    close: () => context.close(),
+  };
+  return phone;
+}
+
+async function load(phone, url) {
+  await phone.page.goto(url);
+  await phone.page.waitForFunction(
+    () => window.roadfillTest && document.getElementById('loading').classList.contains('done'), null,
+    { timeout: LOAD_TIMEOUT_MS });
+  return phone.state();
+}
+
+// A finger drag through the DevTools protocol: real touch events, in steps.
+async function drag(phone, from, to, steps = 12, stepMs = 40) {
+  const cdp = await phone.context.newCDPSession(phone.page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= steps; ++i) {
+    const at = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
+    await phone.page.waitForTimeout(stepMs);
+  }
+  return async () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function tapToStart(phone) {
+  await phone.waitFor('the start prompt', (s) => s.waitsForTap === true);
+  await phone.page.touchscreen.tap(195, 600);
+  return phone.waitFor('the run to start', (s) => s.waitsForTap === false && s.machine === 'go');
+}
+
+test('the page loads on a phone, fills the screen at its pixel ratio and draws its first frame', async (env) => {
+  const phone = await openPhone(env);
+  const started = Date.now();
+  await load(phone, env.url);
+  const state = await phone.waitFor('the start prompt', (s) => s.waitsForTap === true);
+  const firstFrameMs = await phone.page.evaluate(() => window.roadfillFirstFrameMs);
+  const canvas = await phone.page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const rect = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, cssWidth: rect.width, cssHeight: rect.height,
+             scrollable: document.documentElement.scrollHeight > window.innerHeight };
+  });
+  assert.deepStrictEqual(canvas, { width: 1170, height: 2532, cssWidth: 390, cssHeight: 844, scrollable: false });
+  assert.strictEqual(state.devicePixelRatio, 3);
+  await phone.page.evaluate(() => window.roadfillTest.sampleFrame());
+  const sampled = await phone.waitFor('a sampled frame', (s) => s.sampledColours >= 0);
+  assert.ok(sampled.sampledColours > 1, 'the first frames are one flat colour');
+  await phone.shot('01-loaded');
+  phone.checkNoErrors();
+  phone.checkRequests();
+  env.figures.firstFrameMs = Math.round(firstFrameMs);
+  env.figures.loadedMs = Date.now() - started;
+  await phone.close();
+});
+
+test('a tap starts the run and a drag to the right steers the dropper to the right-hand columns', async (env) => {
+  const phone = await openPhone(env);
+  await load(phone, env.url);
+  const running = await tapToStart(phone);
+  assert.strictEqual(running.column, 0, 'the dropper starts in the middle column');
+  await phone.shot('02-tapped');
+  const release = await drag(phone, { x: 195, y: 600 }, { x: 330, y: 600 });
+  const steered = await phone.waitFor('the dropper in a right-hand column', (s) => s.column > 0, 5000);
+  await phone.shot('03-dragged-right');
+  await release();
+  assert.ok(steered.column >= 1 && steered.column <= 2, 'column ' + steered.column);
+  phone.checkNoErrors();
+  phone.checkRequests();
+  await phone.close();
+});
+
+// Headless Chromium keeps every tab visible, so the page is told it was hidden the way
+// the browser tells it: document.hidden with a visibilitychange event, or a pagehide
+// (leaving, or going into the back-forward cache) and a pageshow on the return.
+async function setHidden(phone, hidden, how) {
+  await phone.page.evaluate(({ hidden, how }) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    if (how === 'visibilitychange') document.dispatchEvent(new Event('visibilitychange'));
+    else window.dispatchEvent(new PageTransitionEvent(hidden ? 'pagehide' : 'pageshow', { persisted: true }));
+  }, { hidden, how });
+}
+
+test('hiding the page pauses the game; showing it resumes without a jump', async (env) => {
+  const phone = await openPhone(env);
+  await load(phone, env.url + '?log=info');
+  await tapToStart(phone);
+  for (const how of ['visibilitychange', 'pagehide']) {
+    await setHidden(phone, true, how);
+    const hidden = await phone.waitFor('the pause', (s) => s.paused === true, 5000);
+    await phone.page.waitForTimeout(1500);
+    const stillHidden = await phone.state();
+    assert.strictEqual(stillHidden.frames, hidden.frames, 'frames ran while hidden');
+    assert.strictEqual(stillHidden.gameTime, hidden.gameTime, 'game time ran while hidden');
+    await setHidden(phone, false, how);
+    const shown = await phone.waitFor('the return', (s) => s.paused === false && s.frames > hidden.frames + 2, 5000);
+    // The game goes on from where it stopped: a few frames later, not 1.5 s later.
+    const step = shown.gameTime - hidden.gameTime;
+    assert.ok(step < 0.1 * (shown.frames - hidden.frames) + 0.05, how + ': game time jumped by ' + step + ' s');
+    assert.strictEqual(shown.machine, 'go', 'the run goes on after the return');
+  }
+  assert.ok(phone.seen.console.some((line) => line.includes('game paused')), 'no pause line in the console');
+  assert.ok(phone.seen.console.some((line) => line.includes('game resumed')), 'no resume line in the console');
+  await phone.shot('04-resumed');
+  phone.checkNoErrors();
+  await phone.close();
+});
+
+test('a reload keeps the player id, from localStorage', async (env) => {
+  const phone = await openPhone(env);
+  const first = await load(phone, env.url);
+  assert.match(first.uuid, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  const stored = await phone.page.evaluate(() => localStorage.getItem('roadfill.UUID'));
+  assert.strictEqual(stored, first.uuid);
+  await phone.page.reload();
+  const second = await load(phone, env.url);
+  assert.strictEqual(second.uuid, first.uuid);
+  await phone.shot('05-reloaded');
+  phone.checkNoErrors();
+  await phone.close();
+});
+
+test('the WebGL context is lost and comes back, and the game goes on', async (env) => {
+  const phone = await openPhone(env);
+  await load(phone, env.url);
+  const lose = () => phone.page.evaluate(() => {
+    window.roadfillLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.roadfillLoseContext.loseContext();
+  });
+  await lose();
+  const lost = await phone.waitFor('the loss', (s) => s.contextLost === true, 5000);
+  await phone.page.evaluate(() => window.roadfillLoseContext.restoreContext());
+  await phone.waitFor('frames after the return', (s) => s.contextLost === false && s.frames > lost.frames + 5, 10000);
+  await tapToStart(phone);
+  await phone.page.evaluate(() => window.roadfillTest.sampleFrame());
+  const sampled = await phone.waitFor('a sampled frame', (s) => s.sampledColours >= 0);
+  assert.ok(sampled.sampledColours > 1, 'nothing drawn after the context came back');
+  await phone.shot('06-context-restored');
+  // The browser's own warning about the lost context is not ours.
+  phone.seen.errors = phone.seen.errors.filter((line) => !/WebGL|context lost/i.test(line));
+  phone.checkNoErrors();
+  await phone.close();
+});
+
+test('the bot plays level 1 to the results screen', async (env) => {
+  const phone = await openPhone(env);
+  // Drawing is left out, as in the replay: the whole level is the game's logic.
+  await load(phone, env.url + '?bot&render=off');
+  const done = await phone.waitFor('the results screen', (s) => s.headline === 'Level 1 completed', 120000);
+  assert.strictEqual(done.lastOutcome.outcome, 'won');
+  env.figures.runFrameMs = done.runFrameMs;
+  env.figures.runFrames = done.runFrames;
+  await phone.shot('07-level-completed');
+  phone.checkNoErrors();
+  phone.checkRequests();
+  await phone.close();
+});
+
+test('the single-file page plays from a file URL with the network blocked', async (env) => {
+  const phone = await openPhone(env, { context: { offline: true } });
+  let networkRequests = 0;
+  await phone.context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith('file:') || url.startsWith('data:')) return route.continue();
+    ++networkRequests;
+    return route.abort();
+  });
+  const url = 'file://' + path.resolve(pageDir, 'roadfill-single.html');
+  await load(phone, url);
+  await tapToStart(phone);
+  await phone.shot('08-single-file');
+  assert.strictEqual(networkRequests, 0);
+  phone.checkRequests();
+  phone.checkNoErrors();
+  await phone.close();
+});
+
+test('a run recorded natively plays back in the page to the same outcome', async (env) => {
+  // The native roadfill command (CTest passes it); by hand: ROADFILL_NATIVE=build/release/bin/roadfill.
+  const native = process.env.ROADFILL_NATIVE;
+  if (!native) return 'skipped: ROADFILL_NATIVE names no native roadfill';
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'roadfill-replay-')), 'run.jsonl');
+  const nativeLines = execFileSync(native, ['sim', '--bot', '--levels', '1', '--record', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
+    .split('\n').filter((line) => line.startsWith('{"level"'));
+  assert.strictEqual(nativeLines.length, 1, 'the native run printed no outcome');
+  const phone = await openPhone(env);
+  await phone.page.addInitScript((text) => { window.roadfillReplay = text; }, fs.readFileSync(file, 'utf8'));
+  // Drawing is left out: on SwiftShader it costs far more than the game, and the
+  // replay checks the game alone.
+  await load(phone, env.url + '?replay&render=off');
+  await phone.waitFor('the replay to finish', (s) => s.levelsPlayed >= 1 || s.replayDone === true, 120000);
+  const pageLines = phone.seen.console.filter((line) => line.startsWith('log: {"level"')).map((line) => line.slice(5));
+  assert.deepStrictEqual(pageLines, nativeLines, 'the page played the recorded run to another outcome');
+  env.figures.replayOutcome = pageLines[0];
+  await phone.shot('09-replayed');
+  phone.checkNoErrors();
+  await phone.close();
+});
+
+async function main() {
+  const { server, url } = await serve(pageDir, '127.0.0.1', 0);
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+  const env = { browser, url, figures: {} };
+  let failed = 0;
+  for (const { name, body } of tests) {
+    if (only.length > 0 && !only.some((word) => name.includes(word))) continue;
+    const started = Date.now();
+    try {
+      const note = await body(env);
+      console.log((note ? 'ok   ' + name + ' (' + note + ')' : 'ok   ' + name) + ' (' + (Date.now() - started) + ' ms)');
+    } catch (error) {
+      ++failed;
+      console.log('FAIL ' + name + ' (' + (Date.now() - started) + ' ms)\n     ' + String(error.stack || error).replace(/\n/g, '\n     '));
+    }
+  }
+  await browser.close();
+  server.close();
+  console.log('figures: ' + JSON.stringify(env.figures));
+  console.log(failed === 0 ? 'all browser tests passed' : failed + ' browser test(s) failed');
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
