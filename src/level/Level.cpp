@@ -17,6 +17,26 @@ void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
   fields.Field("saluteLow", &Level::saluteLow);
   fields.Field("cars", &Level::cars);
   fields.Field("Burger", &Level::Burger);
+  // Levels of the chain that load but cannot play as meant: lint warns, the game runs.
+  fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {
+    const auto* first = level.Value<engine::TemplateRef<::Field>>("_firstField");
+    if (first == nullptr || !first->IsSet()) return;
+    const auto* burger = level.Value<engine::TemplateRef<::Burger>>("Burger");
+    const bool hasBurger = burger != nullptr && burger->IsSet();
+    std::vector<const engine::Template*> seen;
+    for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
+      if (std::find(seen.begin(), seen.end(), t.Get()) != seen.end()) break;
+      seen.push_back(t.Get());
+      if (!::Field::TemplateLaysAHole(t))
+        out.Warn("_firstField", "level '" + t.Get()->Name() + "' lays no hole: it can never be won");
+      const auto* rows = t.FieldValue<std::vector<std::int32_t>>("_burgers");
+      if (!hasBurger && rows != nullptr && !rows->empty())
+        out.Warn("Burger", "level '" + t.Get()->Name() + "' throws food at " + std::to_string(rows->size()) +
+                               " rows, but no Burger template is set: none flies");
+      const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
+      t = next != nullptr ? *next : engine::TemplateRef<::Field>();
+    }
+  });
   // A chase car is picked from cars: a chain that asks for one needs at least one.
   fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {
     const auto* first = level.Value<engine::TemplateRef<::Field>>("_firstField");

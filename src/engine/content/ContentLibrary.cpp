@@ -80,11 +80,13 @@ bool ContentLibrary::Build() {
   if (scene_) Check(*scene_);
 
   // A mistake in a base template reaches every template built from it: say it once.
-  std::unordered_set<std::string> seen;
-  std::vector<ContentProblem> unique;
-  for (ContentProblem& problem : problems_)
-    if (seen.insert(problem.ToString()).second) unique.push_back(std::move(problem));
-  problems_ = std::move(unique);
+  for (std::vector<ContentProblem>* list : {&problems_, &warnings_}) {
+    std::unordered_set<std::string> seen;
+    std::vector<ContentProblem> unique;
+    for (ContentProblem& problem : *list)
+      if (seen.insert(problem.ToString()).second) unique.push_back(std::move(problem));
+    *list = std::move(unique);
+  }
   return problems_.empty();
 }
 
@@ -132,6 +134,8 @@ void ContentLibrary::Check(const Template& owner) {
       component.type->RunChecks(component, check);
       for (const ComponentCheck::Failure& failure : check.Failures())
         problems_.push_back({owner.File(), object.path, component.type->Name() + "." + failure.field, failure.message});
+      for (const ComponentCheck::Failure& warning : check.Warnings())
+        warnings_.push_back({owner.File(), object.path, component.type->Name() + "." + warning.field, warning.message});
     }
   }
 }
