@@ -60,7 +60,8 @@ class ContentLibrary {
   };
 
   void Link(Template& owner);
-  void Check(const Template& owner);
+  // The required fields and the types' checks of every template and the scene.
+  void CheckAll();
 
   const ComponentRegistry& registry_;
   std::vector<Source> sources_;
