@@ -163,7 +163,7 @@ std::string PlayableFrameTimes() {
   return text;
 }
 
-void InputScript::Apply(std::uint64_t frame, engine::HeadlessPointer& pointer) const {
+void InputScript::Apply(std::uint64_t frame, engine::ScriptedPointer& pointer) const {
   const auto found = frames_.find(frame);
   if (found == frames_.end()) return;
   const InputFrame& entry = found->second;

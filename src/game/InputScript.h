@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/headless/HeadlessPointer.h"
+#include "engine/input/ScriptedPointer.h"
 #include "engine/input/PointerState.h"
 
 namespace game {
@@ -62,7 +62,7 @@ bool IsPlayableFrameTime(double seconds);
 // Those frame times in words, for messages: "more than 0 and at most 0.1".
 std::string PlayableFrameTimes();
 
-// A parsed input file, ready to drive a HeadlessPointer.
+// A parsed input file, ready to drive a ScriptedPointer.
 class InputScript {
  public:
   // Frames past this are refused (over two years of play at 60 fps); a run counts its
@@ -78,7 +78,7 @@ class InputScript {
   // The frame the file ends the run at (its "end" line, or its last line).
   std::uint64_t LastFrame() const { return lastFrame_; }
   // Sets the pointer for frame `frame` if a line starts there.
-  void Apply(std::uint64_t frame, engine::HeadlessPointer& pointer) const;
+  void Apply(std::uint64_t frame, engine::ScriptedPointer& pointer) const;
 
  private:
   InputHeader header_;

@@ -7,21 +7,18 @@
 #include "field/Burger.h"
 #include "field/Car.h"
 #include "field/Field.h"
+#include "field/SpawnTemplates.h"
 #include "level/BigCounter.h"
 #include "level/UI.h"
 
 void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
   fields.Field("_firstField", &Level::_firstField).Required();
-  fields.Field("shortDustFx", &Level::shortDustFx);
-  fields.Field("dropEffect", &Level::dropEffect);
-  fields.Field("saluteLow", &Level::saluteLow);
-  fields.Field("cars", &Level::cars);
-  fields.Field("Burger", &Level::Burger);
   // Levels of the chain that load but cannot play as meant: lint warns, the game runs.
   fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {
     const auto* first = level.Value<engine::TemplateRef<::Field>>("_firstField");
     if (first == nullptr || !first->IsSet()) return;
-    const auto* burger = level.Value<engine::TemplateRef<::Burger>>("Burger");
+    const engine::PreparedComponent* spawns = out.Sibling(typeid(SpawnTemplates));
+    const auto* burger = spawns != nullptr ? spawns->Value<engine::TemplateRef<::Burger>>("Burger") : nullptr;
     const bool hasBurger = burger != nullptr && burger->IsSet();
     std::vector<const engine::Template*> seen;
     for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
@@ -31,23 +28,26 @@ void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
         out.Warn("_firstField", "level '" + t.Get()->Name() + "' lays no hole: it can never be won");
       const auto* rows = t.FieldValue<std::vector<std::int32_t>>("_burgers");
       if (!hasBurger && rows != nullptr && !rows->empty())
-        out.Warn("Burger", "level '" + t.Get()->Name() + "' throws food at " + std::to_string(rows->size()) +
-                               " rows, but no Burger template is set: none flies");
+        out.Warn("_firstField", "level '" + t.Get()->Name() + "' throws food at " + std::to_string(rows->size()) +
+                                    " rows, but SpawnTemplates.Burger is not set: none flies");
       const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
       t = next != nullptr ? *next : engine::TemplateRef<::Field>();
     }
   });
-  // A chase car is picked from cars: a chain that asks for one needs at least one.
+  // A chase car is picked from the SpawnTemplates' cars beside Level: a chain that asks
+  // for one needs at least one.
   fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {
     const auto* first = level.Value<engine::TemplateRef<::Field>>("_firstField");
-    const auto* carList = level.Value<std::vector<engine::TemplateRef<::Car>>>("cars");
+    const engine::PreparedComponent* spawns = out.Sibling(typeid(SpawnTemplates));
+    const auto* carList = spawns != nullptr ? spawns->Value<std::vector<engine::TemplateRef<::Car>>>("cars") : nullptr;
     if (first == nullptr || !first->IsSet() || (carList != nullptr && !carList->empty())) return;
     std::vector<const engine::Template*> seen;
     for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
       if (std::find(seen.begin(), seen.end(), t.Get()) != seen.end()) break;
       seen.push_back(t.Get());
       if (const bool* chase = t.FieldValue<bool>("ChaseCarEnabled"); chase != nullptr && *chase) {
-        out.Fail("cars", "no car templates, but level '" + t.Get()->Name() + "' has a chase car");
+        out.Fail("_firstField",
+                 "no car templates (SpawnTemplates.cars), but level '" + t.Get()->Name() + "' has a chase car");
         return;
       }
       const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
@@ -89,6 +89,9 @@ engine::FrameRoutine Level::BuildLevel(int level, std::uint64_t build) {
     co_return;
   }
   _field = field;
+  field->SetSpawns(Object().GetComponent<SpawnTemplates>());
+  field->SetOutcomeHandlers(::Field::Won::Bind(this, &Level::LevelComplete),
+                            ::Field::Lost::Bind(this, &Level::LevelFailed));
   field->Init();
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ContentFixtures.h"
+#include "TempDir.h"
 #include "TestWorld.h"
-#include "game/SimCommand.h"
-#include "tests/services/TempDir.h"
+#include "shell/headless/SimCommand.h"
 #include "tools/LintCommand.h"
 #include "tools/PreviewCommand.h"
 
@@ -33,7 +33,7 @@ TEST(LintCommand, EveryShippedFileIsOk) {
   files.push_back((shipped / "scene.json").string());
   for (const char* folder : {"templates", "levels"})
     for (const auto& item : std::filesystem::directory_iterator(shipped / folder)) files.push_back(item.path());
-  const CommandRun run = Capture(tools::RunLint, files);
+  const CommandRun run = Capture(leveltools::RunLint, files);
   EXPECT_EQ(run.out, "ok\n");
   EXPECT_EQ(run.code, 0);
 }
@@ -42,7 +42,7 @@ TEST(LintCommand, EveryShippedFileIsOk) {
 // the tree's template of the same name.
 TEST(LintCommand, PrintsTheProblemsAndFails) {
   const std::string broken = FixturePath("broken/values_not_integers.json").generic_string();
-  const CommandRun run = Capture(tools::RunLint, {"--content", FixturePath("base").string(), broken});
+  const CommandRun run = Capture(leveltools::RunLint, {"--content", FixturePath("base").string(), broken});
   EXPECT_EQ(run.out, broken + ": Field._values: expected an array of integers\n");
   EXPECT_EQ(run.code, 1);
 }
@@ -61,17 +61,15 @@ TEST(LintCommand, WarnsAboutALevelThatCanNeverBeWonOrThrowsFoodWithNoFood) {
       {R"({ "extends": "field_base", "components": { "Field": { "Length": 10, "_values": [0, 32], "Next": "b" } } })",
        "level 'a' lays no hole: it can never be won"},  // bit 5 is off the road
       {R"({ "extends": "field_base", "components": { "Field": { "Length": 10, "_burgers": [20, 24], "Next": "b" } } })",
-       "level 'a' throws food at 2 rows, but no Burger template is set: none flies"},
+       "level 'a' throws food at 2 rows, but SpawnTemplates.Burger is not set: none flies"},
   };
   const std::string scene = FixturePath("base/scene.json").generic_string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     const std::string level = (dir / "a.json").string();
     std::ofstream(level) << c.level;
-    const CommandRun run = Capture(tools::RunLint, {"--content", FixturePath("base").string(), level});
-    EXPECT_EQ(run.out, scene + ": Level: Level." +
-                           (std::string(c.warning).find("food") != std::string::npos ? "Burger" : "_firstField") +
-                           ": warning: " + c.warning + "\nok\n");
+    const CommandRun run = Capture(leveltools::RunLint, {"--content", FixturePath("base").string(), level});
+    EXPECT_EQ(run.out, scene + ": Level: Level._firstField: warning: " + c.warning + "\nok\n");
     EXPECT_EQ(run.code, 0);
   }
 }
@@ -82,7 +80,7 @@ TEST(LintCommand, ASceneFileFromElsewhereIsCheckedAgainstTheTree) {
   testing_support::TempDir dir;
   const std::string scene = (dir / "scene.json").string();
   std::ofstream(scene) << R"({ "objects": [ { "name": "Level", "components": { "Level": { "_firstFeld": "a" } } } ] })";
-  const CommandRun run = Capture(tools::RunLint, {"--content", FixturePath("base").string(), scene});
+  const CommandRun run = Capture(leveltools::RunLint, {"--content", FixturePath("base").string(), scene});
   EXPECT_EQ(run.out, scene + ": Level: Level._firstFeld: unknown field\n" + scene +
                          ": Level: Level._firstField: required template is not set\n");
   EXPECT_EQ(run.code, 1);
@@ -90,7 +88,7 @@ TEST(LintCommand, ASceneFileFromElsewhereIsCheckedAgainstTheTree) {
 
 TEST(PreviewCommand, PrintsTheRoadFromTheStartToTheFinish) {
   testing_support::TestWorld world;  // quiet log, clean records
-  const CommandRun run = Capture(tools::RunPreview, {FixturePath("base/levels/a.json").string()});
+  const CommandRun run = Capture(leveltools::RunPreview, {FixturePath("base/levels/a.json").string()});
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_NE(run.out.find(" row -2 -1  0 +1 +2\n   0  #  #  #  #  #\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  15  #  #  #  #  #\n  16  #  #  .  #  #\n"), std::string::npos) << run.out;

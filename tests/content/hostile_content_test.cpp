@@ -11,7 +11,7 @@
 #include "engine/content/JsonText.h"
 #include "engine/content/TemplateBuilder.h"
 #include "game/GameContent.h"
-#include "tests/services/TempDir.h"
+#include "TempDir.h"
 
 namespace {
 

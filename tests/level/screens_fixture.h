@@ -3,11 +3,14 @@
 // Scenes for the level screens, booted headless, and scripted taps.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "TestWorld.h"
+#include "engine/backend/native/LibuuidGenerator.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/ScopedServices.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "field/Field.h"
@@ -62,13 +65,16 @@ class ScreensWorld {
   enum class Source { fixture, shipped };
 
   explicit ScreensWorld(Source source = Source::fixture, engine::ScreenSize screen = {540, 960}) {
+    bool built = false;
     if (source == Source::shipped) {
-      EXPECT_TRUE(content_.Load(content_fixtures::ShippedContent())) << content_.ProblemText();
+      built = content_.Load(content_fixtures::ShippedContent());
     } else {
       content_fixtures::AddFixtureTree(content_.Library(), "base", false);
       content_.Library().AddSceneFile("t/scene.json", kScene);
-      EXPECT_TRUE(content_.Library().Build()) << content_.ProblemText();
+      built = content_.Library().Build();
     }
+    // A failed boot stops the test here, with the content's problems as its one message.
+    if (!built) throw std::runtime_error("the scene did not build:\n" + content_.ProblemText());
     world_.GetEngine().Screen() = screen;
     world_.Pointer().SetTouchSupported(true);
     content_.InstantiateScene(world_.GetScene());
@@ -114,6 +120,9 @@ class ScreensWorld {
   }
 
  private:
+  // The shipped scene starts the services: its user id comes from a real generator.
+  engine::LibuuidGenerator uuid_;
+  engine::ScopedServices services_{{nullptr, &uuid_, nullptr, nullptr, nullptr}};
   game::GameContent content_;
   testing_support::TestWorld world_;
   engine::PhysicsWorld physics_{world_.GetEngine()};

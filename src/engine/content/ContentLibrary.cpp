@@ -149,7 +149,7 @@ void ContentLibrary::CheckAll() {
                                                                              : "value";
           add(component.type->Name() + "." + desc->Name(), std::string("required ") + what + " is not set", false);
         }
-        ComponentCheck out;
+        ComponentCheck out(&object);
         component.type->RunChecks(component, out);
         for (const ComponentCheck::Failure& failure : out.Failures())
           add(component.type->Name() + "." + failure.field, failure.message, false);

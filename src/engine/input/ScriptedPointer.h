@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/input/PointerState.h"
+
+namespace engine {
+
+// Pointer input set by a script or a test: the state stays as set until changed, and
+// each finger's movement is counted from the previous frame, as a device reports it.
+class ScriptedPointer final : public PointerSource {
+ public:
+  void SetTouchSupported(bool supported) { next_.touchSupported = supported; }
+
+  void TouchDown(int fingerId, Vec2 position);
+  // Moves a finger that is down; the frame's delta adds up the moves since last frame.
+  void TouchMove(int fingerId, Vec2 position);
+  void TouchUp(int fingerId);
+
+  void MouseDown(Vec2 position);
+  void MouseMove(Vec2 position) { next_.mousePosition = position; }
+  void MouseUp() { next_.mouseHeld = false; }
+
+  void ReleaseAll();
+  const PointerState& State() const { return next_; }
+  void Poll(PointerState& state) override;
+
+ private:
+  PointerState next_;
+};
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#include "shell/headless/SimCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "engine/backend/headless/HeadlessLoop.h"
+#include "field/Field.h"
+#include "game/Bot.h"
+#include "game/InputScript.h"
+#include "game/OutcomeWatcher.h"
+#include "level/Level.h"
+#include "shell/headless/GameSession.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    // from_chars for floating point is missing from some standard libraries we build with.
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) return false;
+    value = static_cast<T>(parsed);
+    return true;
+  } else {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+  }
+}
+
+bool ParseLogLevel(const std::string& text, engine::LogLevel& level) {
+  for (engine::LogLevel l : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error})
+    if (text == engine::LogLevelName(l)) {
+      level = l;
+      return true;
+    }
+  return false;
+}
+
+// One option of roadfill sim. An option without a value name is a plain switch and
+// is set with an empty value.
+struct SimOption {
+  const char* flag;
+  const char* valueName;
+  const char* help;
+  std::function<bool(SimOptions&, const std::string&)> set;
+};
+
+const std::vector<SimOption>& Options() {
+  static const std::vector<SimOption> options = {
+      {"--frames", "N", "frames to run (600)",
+       [](SimOptions& o, const std::string& v) { return o.framesSet = ParseNumber(v, o.frames) && o.frames >= 0; }},
+      {"--dt", "S", "frame time in seconds (1/60), more than 0 and at most 0.1",
+       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.dt) && IsPlayableFrameTime(o.dt); }},
+      {"--seed", "N", "seed of the game's random source (1)",
+       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.seed); }},
+      {"--content", "DIR", "content tree to boot (the nearest content/ at or above here)",
+       [](SimOptions& o, const std::string& v) {
+         o.content = v;
+         return !v.empty();
+       }},
+      {"--log-level", "LEVEL", "info, warning or error (info in debug builds, warning in release)",
+       [](SimOptions& o, const std::string& v) { return o.setLogLevel = ParseLogLevel(v, o.logLevel); }},
+      {"--bot", nullptr, "the bot plays: taps the screens and steers through pointer events",
+       [](SimOptions& o, const std::string&) { return o.bot = true; }},
+      {"--bot-taps-only", nullptr, "with --bot: tap the screens, leave the joystick at rest",
+       [](SimOptions& o, const std::string&) { return o.botTapsOnly = true; }},
+      {"--levels", "K", "stop after K level outcomes, one JSON line each",
+       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.levels) && o.levels > 0; }},
+      {"--record", "FILE", "write the run's pointer input to FILE (JSON lines)",
+       [](SimOptions& o, const std::string& v) { return !(o.recordPath = v).empty(); }},
+      {"--replay", "FILE", "play the pointer input of FILE back (its seed and frame time too)",
+       [](SimOptions& o, const std::string& v) { return !(o.replayPath = v).empty(); }},
+      {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)",
+       [](SimOptions& o, const std::string& v) {
+         o.settingsDir = v;
+         return !v.empty();
+       }},
+  };
+  return options;
+}
+
+}  // namespace
+
+std::string SimOptionHelp() {
+  std::string help;
+  for (const SimOption& option : Options()) {
+    std::string left = std::string("  ") + option.flag + (option.valueName ? std::string(" ") + option.valueName : "");
+    left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
+    help += left + option.help + "\n";
+  }
+  return help;
+}
+
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    const SimOption* option = nullptr;
+    for (const SimOption& candidate : Options())
+      if (flag == candidate.flag) option = &candidate;
+    if (option == nullptr) {
+      error = "unknown option " + flag;
+      return false;
+    }
+    std::string value;
+    if (option->valueName != nullptr) {
+      if (i + 1 >= args.size()) {
+        error = "missing value after " + flag;
+        return false;
+      }
+      value = args[++i];
+    }
+    if (!option->set(options, value)) {
+      error = "bad value for " + flag + ": " + value;
+      if (flag == "--dt") error += " (a frame time in seconds, " + PlayableFrameTimes() + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunSim(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf("usage: roadfill sim [options]\n%s", SimOptionHelp().c_str());
+    return 0;
+  }
+  SimOptions options;
+  std::string error;
+  if (!ParseSimOptions(args, options, error)) {
+    std::fprintf(stderr, "roadfill sim: %s\nusage: roadfill sim [options]\n%s", error.c_str(), SimOptionHelp().c_str());
+    return 2;
+  }
+  if (options.setLogLevel) engine::Log::SetMinLevel(options.logLevel);
+
+  // A replay brings its own seed and frame time, and replaces the bot.
+  std::optional<InputScript> script;
+  if (!options.replayPath.empty()) {
+    std::ifstream in(options.replayPath);
+    if (!in) {
+      std::fprintf(stderr, "roadfill sim: cannot read %s\n", options.replayPath.c_str());
+      return 2;
+    }
+    script = InputScript::Parse(in, error);
+    if (!script) {
+      std::fprintf(stderr, "roadfill sim: %s: %s\n", options.replayPath.c_str(), error.c_str());
+      return 2;
+    }
+    options.seed = script->Header().seed;
+    options.dt = script->Header().dt;
+    options.bot = false;
+  }
+
+  // The content is loaded and checked as a whole before anything starts: bad content
+  // stops the run here, one line per problem.
+  GameSession session({options.content, options.settingsDir, options.seed, {}});
+  std::string problems;
+  if (!session.Boot(problems)) {
+    std::fputs(problems.c_str(), stderr);
+    std::fprintf(stderr, "roadfill sim: the content was refused\n");
+    return 1;
+  }
+
+  std::optional<Bot> bot;
+  if (options.bot) bot.emplace(session.Pointer(), Bot::Options{!options.botTapsOnly});
+  std::ofstream recordFile;
+  std::optional<InputRecorder> recorder;
+  if (!options.recordPath.empty()) {
+    recordFile.open(options.recordPath, std::ios::trunc);
+    if (!recordFile) {
+      std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.recordPath.c_str());
+      return 2;
+    }
+    const bool touch = bot.has_value() || session.Pointer().State().touchSupported;
+    recorder.emplace(recordFile, InputHeader{options.seed, options.dt, touch});
+  }
+  OutcomeWatcher watcher;
+  // With --levels the run lasts until that many outcomes, within a generous budget
+  // (a stuck run must still end); a replay lasts as long as its file says.
+  long long budget = options.levels > 0 && !options.framesSet ? 40000LL * options.levels : options.frames;
+  if (script && !options.framesSet) budget = static_cast<long long>(script->LastFrame());
+  const bool printOutcomes = options.levels > 0 || script.has_value();
+  int outcomes = 0;
+  engine::HeadlessLoop::Hooks hooks;
+  hooks.beforeFrame = [&](std::uint64_t frame) {
+    if (script) script->Apply(frame, session.Pointer());
+    if (bot) bot->BeforeFrame();
+    if (recorder) recorder->Record(frame, session.Pointer().State());
+  };
+  hooks.afterFrame = [&](std::uint64_t) {
+    std::optional<Outcome> outcome = watcher.AfterFrame();
+    if (!outcome) return true;
+    if (printOutcomes) std::printf("%s\n", outcome->ToJson().c_str());
+    return !(options.levels > 0 && ++outcomes >= options.levels);
+  };
+  const std::uint64_t frame =
+      engine::HeadlessLoop::Run(session.GetApp(), static_cast<std::uint64_t>(budget), options.dt, hooks);
+  if (recorder) {
+    // A full disk or a broken pipe shows only in the stream's state: a record that was
+    // not written whole is a failed run.
+    recorder->Finish(frame);
+    recordFile.close();
+    if (!recordFile) {
+      std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.recordPath.c_str());
+      return 2;
+    }
+  }
+  if (script && options.levels == 0) return 0;
+  if (options.levels > 0) {
+    if (outcomes < options.levels) {
+      std::fprintf(stderr, "roadfill sim: %d of %d outcomes in %lld frames\n", outcomes, options.levels, budget);
+      return 3;
+    }
+    return 0;
+  }
+
+  std::printf("sim: %d frames at dt %g s (seed %llu), %.3f s of game time\n", options.frames, options.dt, options.seed,
+              session.GetEngine().Clock().Now());
+  if (Level* level = Level::Instance()) {
+    const Field* field = level->Field();
+    std::printf("level %d: %s\n", level->CurrentLevel() + 1,
+                field != nullptr ? (field->Object().Name() + ", " + std::to_string(field->HolesTotal()) + " holes, " +
+                                    std::to_string(field->HolesFilled()) + " filled")
+                                       .c_str()
+                                 : "not built yet");
+  }
+  return 0;
+}
+
+}  // namespace game

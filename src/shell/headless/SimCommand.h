@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+struct SimOptions {
+  int frames = 600;
+  double dt = 1.0 / 60.0;
+  unsigned long long seed = 1;
+  std::string content;       // the content tree to boot; empty: GameContent::DefaultRoot()
+  bool setLogLevel = false;  // otherwise the build's default
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  std::string settingsDir;   // empty: settings in memory, the user's files untouched
+  bool framesSet = false;    // --frames given: with --levels, the most frames to run
+  bool bot = false;          // the bot plays
+  bool botTapsOnly = false;  // the bot taps the screens but never steers
+  int levels = 0;            // stop after this many level outcomes (0: run --frames frames)
+  std::string recordPath;    // write the run's pointer input here (JSON lines)
+  std::string replayPath;    // play the pointer input back from here
+};
+
+// Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes
+// why to error and returns false. New options are one row in SimCommand.cpp's table.
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+std::string SimOptionHelp();
+
+// roadfill sim: boots the scene from the content tree and runs it headless. Returns
+// the process exit code: 1 when the content is refused (each problem printed on its
+// own line), 2 for bad options.
+int RunSim(const std::vector<std::string>& args);
+
+}  // namespace game

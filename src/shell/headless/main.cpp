@@ -1,0 +1,40 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/headless/SimCommand.h"
+#include "tools/LintCommand.h"
+#include "tools/PreviewCommand.h"
+
+namespace {
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: roadfill <command> [options]\n"
+               "  sim [options]                run the game headless:\n%s"
+               "  lint [--content DIR] FILE... check content files; prints the problems or \"ok\"\n"
+               "  preview [--seed N] [--content DIR] LEVEL.json\n"
+               "                               print a level's road, start to finish\n",
+               game::SimOptionHelp().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage();
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "sim") return game::RunSim(args);
+  if (command == "lint") return leveltools::RunLint(args);
+  if (command == "preview") return leveltools::RunPreview(args);
+  if (command == "--help" || command == "help") {
+    PrintUsage();
+    return 0;
+  }
+  std::fprintf(stderr, "roadfill: unknown command '%s'\n", command.c_str());
+  PrintUsage();
+  return 2;
+}
