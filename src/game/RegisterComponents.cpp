@@ -1,7 +1,10 @@
 #include "game/RegisterComponents.h"
 
+#include "audio/MuteToggle.h"
+#include "audio/SoundBank.h"
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
+#include "camera/CameraShake.h"
 #include "camera/SelfDestructible.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
@@ -13,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +30,7 @@
 #include "input/JoystickWidget.h"
 #include "level/BigCounter.h"
 #include "level/Level.h"
+#include "level/RunHud.h"
 #include "level/UI.h"
 #include "machine/Blob.h"
 #include "machine/Caret.h"
@@ -50,6 +55,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::RectTransform>("RectTransform");
   registry.Register<engine::Image>("Image");
   registry.Register<engine::Text>("Text");
+  registry.Register<engine::Button>("Button");
   registry.Register<engine::TextMesh>("TextMesh");
   registry.Register<engine::Animator>("Animator");
 
@@ -83,6 +89,12 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
   // Service start-up.
   registry.Register<Brenvik::ThirdPartyIntegrations>("ThirdPartyIntegrations");
+
+  // Sound and game feel
+  registry.Register<SoundBank>("SoundBank");
+  registry.Register<CameraShake>("CameraShake");
+  registry.Register<MuteToggle>("MuteToggle");
+  registry.Register<RunHud>("RunHud");
 }
 
 }  // namespace game
