@@ -29,6 +29,9 @@ class Engine {
   Scene& GetScene() { return scene_; }
   FrameClock& Clock() { return clock_; }
   Random& Rng() { return random_; }
+  // A second stream, for looks that must never change the game (particles): the game
+  // plays the same whatever effects are drawn, and a seed still repeats both.
+  Random& EffectsRng() { return effectsRandom_; }
   const PointerState& Pointer() const { return pointer_; }
   ScreenSize& Screen() { return screen_; }
 
@@ -57,6 +60,7 @@ class Engine {
 
   FrameClock clock_;
   Random random_;
+  Random effectsRandom_;
   PointerState pointer_;
   PointerClaims pointerClaims_;  // the overlay buttons' presses
   ScreenSize screen_;
@@ -78,5 +82,7 @@ class Engine {
 
 // The game's random source.
 inline Random& GameRandom() { return Engine::Current().Rng(); }
+// The effects' random source (see Engine::EffectsRng).
+inline Random& EffectsRandom() { return Engine::Current().EffectsRng(); }
 
 }  // namespace engine

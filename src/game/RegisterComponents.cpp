@@ -2,10 +2,13 @@
 
 #include "audio/MuteToggle.h"
 #include "audio/SoundBank.h"
+#include "camera/BillBoardHelper.h"
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
 #include "camera/CameraShake.h"
+#include "camera/DustCloud.h"
 #include "camera/SelfDestructible.h"
+#include "camera/UVOffset.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,8 +17,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TextureScroll.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -58,6 +63,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::Button>("Button");
   registry.Register<engine::TextMesh>("TextMesh");
   registry.Register<engine::Animator>("Animator");
+  registry.Register<engine::ParticleSystem>("ParticleSystem");
+  registry.Register<engine::TextureScroll>("TextureScroll");
 
   // Level flow and screens
   registry.Register<Level>("Level");
@@ -86,6 +93,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraMan>("CameraMan");
   registry.Register<CameaPosition>("CameaPosition");
   registry.Register<SelfDestructible>("SelfDestructible");
+  registry.Register<DustCloud>("DustCloud");
+  registry.Register<UVOffset>("UVOffset");
+  registry.Register<BillBoardHelper>("BillBoardHelper");
 
   // Service start-up.
   registry.Register<Brenvik::ThirdPartyIntegrations>("ThirdPartyIntegrations");
