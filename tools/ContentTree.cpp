@@ -27,7 +27,9 @@ bool IsInside(const std::filesystem::path& file, const std::filesystem::path& ro
 std::optional<std::filesystem::path> FindContentRoot(const std::filesystem::path& file) {
   std::error_code error;
   for (std::filesystem::path dir = Normal(file).parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (std::filesystem::is_regular_file(dir / "scene.json", error)) {
+    if (std::filesystem::is_regular_file(dir / "scene.json", error) &&
+        (std::filesystem::is_directory(dir / "templates", error) ||
+         std::filesystem::is_directory(dir / "levels", error))) {
       // Name files as the user wrote them when the tree lies below the working folder.
       std::error_code noCwd;
       const std::filesystem::path relative = dir.lexically_relative(Normal(std::filesystem::current_path(noCwd)));

@@ -11,7 +11,8 @@ class GameContent;
 namespace leveltools {
 
 // The content tree a file belongs to: the nearest folder at or above it that holds a
-// scene.json, or nothing.
+// scene.json and a templates/ or levels/ folder, or nothing. (A scene.json alone in a
+// folder is a scene to check against another tree, not a tree of its own.)
 std::optional<std::filesystem::path> FindContentRoot(const std::filesystem::path& file);
 
 // Loads the tree at root with `files` laid over it: a file inside the tree is read in

@@ -36,9 +36,15 @@ int RunLint(const std::vector<std::string>& args) {
   int problems = 0;
   for (const auto& [root, treeFiles] : byTree) {
     game::GameContent content;
-    if (LoadTreeWith(content, root, treeFiles)) continue;
-    std::fputs(content.ProblemText().c_str(), stdout);
-    problems += static_cast<int>(content.Problems().size());
+    if (!LoadTreeWith(content, root, treeFiles)) {
+      std::fputs(content.ProblemText().c_str(), stdout);
+      problems += static_cast<int>(content.Problems().size());
+    }
+    // Warnings do not fail the lint: the game plays such content.
+    for (engine::ContentProblem warning : content.Library().Warnings()) {
+      warning.message = "warning: " + warning.message;
+      std::puts(warning.ToString().c_str());
+    }
   }
   if (problems > 0) return 1;
   std::puts("ok");

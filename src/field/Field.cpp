@@ -1,5 +1,6 @@
 #include "field/Field.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -49,7 +50,48 @@ bool Field::PatternRowCanOccur() const {
   return false;
 }
 
+std::int64_t Field::PatternRowsTakingAMask() const {
+  const std::int64_t first = static_cast<std::int64_t>(forwardShift) + 1;
+  const std::int64_t last = static_cast<std::int64_t>(Length) + forwardShift - 1;
+  if (first > last) return 0;
+  const std::int64_t skip = SkipRows;
+  if (skip == 0) return 0;
+  const std::int64_t step = skip > 0 ? skip : -skip;
+  const std::int64_t multiples = last / step - (first - 1) / step;  // first >= 1
+  return skip > 0 ? multiples : (last - first + 1) - multiples;
+}
+
+bool Field::CanLayAHole() const {
+  auto hasHole = [this](std::int32_t mask) {
+    for (int i = 0; i < rowSize && i < 8; ++i)
+      if ((mask & (1 << i)) != 0) return true;
+    return false;
+  };
+  if (!PatternRowCanOccur()) return false;
+  if (randomOrder) return std::any_of(_values.begin(), _values.end(), hasHole);
+  // In list order only as many masks are used as rows take one.
+  const std::int64_t used = std::min<std::int64_t>(PatternRowsTakingAMask(), static_cast<std::int64_t>(_values.size()));
+  return std::any_of(_values.begin(), _values.begin() + used, hasHole);
+}
+
+bool Field::TemplateLaysAHole(const engine::TemplateRef<Field>& level) {
+  Field scratch;
+  if (const auto* length = level.FieldValue<std::int32_t>("Length")) scratch.Length = *length;
+  if (const auto* values = level.FieldValue<std::vector<std::int32_t>>("_values")) scratch._values = *values;
+  if (const auto* skip = level.FieldValue<std::int32_t>("SkipRows")) scratch.SkipRows = *skip;
+  if (const auto* random = level.FieldValue<bool>("randomOrder")) scratch.randomOrder = *random;
+  return scratch.CanLayAHole();
+}
+
 void Field::CheckContent(const Field& field, engine::ComponentCheck& out) {
+  // A road is built whole when its level starts: its length is bounded, so a typo
+  // cannot ask for billions of blocks.
+  if (field.Length < 0 || field.Length > kMaxLength)
+    out.Fail("Length",
+             "expected from 0 to " + std::to_string(kMaxLength) + " rows, not " + std::to_string(field.Length));
+  if (field.rewindRow < kMinRewindRow)
+    out.Fail("rewindRow", "expected " + std::to_string(kMinRewindRow) +
+                              " or more (the rails begin 10 rows before it), not " + std::to_string(field.rewindRow));
   if (field._values.empty() && field.PatternRowCanOccur())
     out.Fail("_values", "no row masks, but rows " + std::to_string(field.forwardShift + 1) + " to " +
                             std::to_string(static_cast<std::int64_t>(field.Length) + field.forwardShift - 1) +

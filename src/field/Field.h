@@ -93,9 +93,16 @@ class Field final : public Worksite {
   void Update() override;
 
   static void DescribeFields(engine::ComponentFields<Field>& fields);
-  // The load-time checks: the masks can serve every pattern row, and the road block
-  // gives a cell size.
+  // The load-time checks: the road's length and rails are bounded, the masks can serve
+  // every pattern row, and the road block gives a cell size.
   static void CheckContent(const Field& field, engine::ComponentCheck& out);
+  // Rows the road may be (Length) and how far back its rails may begin (rewindRow): a
+  // road is built whole when its level starts.
+  static constexpr std::int32_t kMaxLength = 10000;
+  static constexpr std::int32_t kMinRewindRow = -10000;
+  // Whether a level template's road has a hole anywhere (read from its own values,
+  // defaults where it gives none): without one the level can never be won.
+  static bool TemplateLaysAHole(const engine::TemplateRef<Field>& level);
 
   // Fields in the order the level editor lists them; the public ones are read by the
   // run, the dropper and the level chain.
@@ -156,6 +163,10 @@ class Field final : public Worksite {
   void Complete();
   // Whether some row after the run-up takes a mask from _values.
   bool PatternRowCanOccur() const;
+  // How many rows after the run-up take a mask.
+  std::int64_t PatternRowsTakingAMask() const;
+  // Whether some mask that a row takes has a hole in a road column.
+  bool CanLayAHole() const;
   // Instantiates a template and places it at world position `at` under the field.
   engine::SceneObject* Lay(const engine::TemplateRef<engine::SceneObject>& source, engine::Vec3 at);
 };

@@ -4,6 +4,7 @@
 #include "engine/content/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "field/Burger.h"
 #include "field/Car.h"
 #include "field/Field.h"
 #include "field/SpawnTemplates.h"
@@ -12,6 +13,27 @@
 
 void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
   fields.Field("_firstField", &Level::_firstField).Required();
+  // Levels of the chain that load but cannot play as meant: lint warns, the game runs.
+  fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {
+    const auto* first = level.Value<engine::TemplateRef<::Field>>("_firstField");
+    if (first == nullptr || !first->IsSet()) return;
+    const engine::PreparedComponent* spawns = out.Sibling(typeid(SpawnTemplates));
+    const auto* burger = spawns != nullptr ? spawns->Value<engine::TemplateRef<::Burger>>("Burger") : nullptr;
+    const bool hasBurger = burger != nullptr && burger->IsSet();
+    std::vector<const engine::Template*> seen;
+    for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
+      if (std::find(seen.begin(), seen.end(), t.Get()) != seen.end()) break;
+      seen.push_back(t.Get());
+      if (!::Field::TemplateLaysAHole(t))
+        out.Warn("_firstField", "level '" + t.Get()->Name() + "' lays no hole: it can never be won");
+      const auto* rows = t.FieldValue<std::vector<std::int32_t>>("_burgers");
+      if (!hasBurger && rows != nullptr && !rows->empty())
+        out.Warn("_firstField", "level '" + t.Get()->Name() + "' throws food at " + std::to_string(rows->size()) +
+                                    " rows, but SpawnTemplates.Burger is not set: none flies");
+      const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
+      t = next != nullptr ? *next : engine::TemplateRef<::Field>();
+    }
+  });
   // A chase car is picked from the SpawnTemplates' cars beside Level: a chain that asks
   // for one needs at least one.
   fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {

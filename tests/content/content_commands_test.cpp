@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ContentFixtures.h"
+#include "TempDir.h"
 #include "TestWorld.h"
 #include "shell/headless/SimCommand.h"
 #include "tools/LintCommand.h"
@@ -42,6 +44,45 @@ TEST(LintCommand, PrintsTheProblemsAndFails) {
   const std::string broken = FixturePath("broken/values_not_integers.json").generic_string();
   const CommandRun run = Capture(leveltools::RunLint, {"--content", FixturePath("base").string(), broken});
   EXPECT_EQ(run.out, broken + ": Field._values: expected an array of integers\n");
+  EXPECT_EQ(run.code, 1);
+}
+
+// A level in the chain that loads but cannot play as meant is a warning: printed, and
+// the lint still passes.
+TEST(LintCommand, WarnsAboutALevelThatCanNeverBeWonOrThrowsFoodWithNoFood) {
+  testing_support::TempDir dir;
+  struct Case {
+    const char* level;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {R"({ "extends": "field_base", "components": { "Field": { "Length": 10, "SkipRows": 0, "Next": "b" } } })",
+       "level 'a' lays no hole: it can never be won"},
+      {R"({ "extends": "field_base", "components": { "Field": { "Length": 10, "_values": [0, 32], "Next": "b" } } })",
+       "level 'a' lays no hole: it can never be won"},  // bit 5 is off the road
+      {R"({ "extends": "field_base", "components": { "Field": { "Length": 10, "_burgers": [20, 24], "Next": "b" } } })",
+       "level 'a' throws food at 2 rows, but SpawnTemplates.Burger is not set: none flies"},
+  };
+  const std::string scene = FixturePath("base/scene.json").generic_string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    const std::string level = (dir / "a.json").string();
+    std::ofstream(level) << c.level;
+    const CommandRun run = Capture(leveltools::RunLint, {"--content", FixturePath("base").string(), level});
+    EXPECT_EQ(run.out, scene + ": Level: Level._firstField: warning: " + c.warning + "\nok\n");
+    EXPECT_EQ(run.code, 0);
+  }
+}
+
+// A scene.json alone in a folder is checked against the tree given, once per problem,
+// not taken for a tree of its own (whose every template would be missing).
+TEST(LintCommand, ASceneFileFromElsewhereIsCheckedAgainstTheTree) {
+  testing_support::TempDir dir;
+  const std::string scene = (dir / "scene.json").string();
+  std::ofstream(scene) << R"({ "objects": [ { "name": "Level", "components": { "Level": { "_firstFeld": "a" } } } ] })";
+  const CommandRun run = Capture(leveltools::RunLint, {"--content", FixturePath("base").string(), scene});
+  EXPECT_EQ(run.out, scene + ": Level: Level._firstFeld: unknown field\n" + scene +
+                         ": Level: Level._firstField: required template is not set\n");
   EXPECT_EQ(run.code, 1);
 }
 

@@ -89,6 +89,48 @@ TEST(ContentProblems, ABrokenBaseIsReportedOnceNotByEveryLevelBuiltOnIt) {
   EXPECT_EQ(content.Problems()[0].file, "t/field_base.json");
 }
 
+// A mistake in a base that every level copies is the base's, reported once at its
+// file; a level that makes a mistake of its own over the base is reported at the level.
+TEST(ContentProblems, AMistakeInABaseIsReportedOnceAtTheBaseNotAtEveryLevelCopyingIt) {
+  struct Case {
+    const char* from;  // in the fixture field_base
+    const char* to;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {R"("Rail": "rail", )", "", "base/templates/field_base.json: Field.Rail: required template is not set\n"},
+      {R"("Length": 10)", R"("Length": 10, "rewindRow": -20000)",
+       "base/templates/field_base.json: Field.rewindRow: expected -10000 or more (the rails begin 10 rows before it), "
+       "not -20000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    game::GameContent content;
+    content.Library().AddSceneFile("base/scene.json", ReadFixture("base/scene.json"));
+    for (const char* folder : {"templates", "levels"})
+      for (const auto& item : std::filesystem::directory_iterator(content_fixtures::FixturePath("base") / folder)) {
+        const std::string name = std::string("base/") + folder + "/" + item.path().filename().string();
+        std::string text = ReadFixture(name);
+        if (item.path().filename() == "field_base.json") {
+          const std::size_t at = text.find(c.from);
+          ASSERT_NE(at, std::string::npos);
+          text.replace(at, std::string(c.from).size(), c.to);
+        }
+        content.Library().AddTemplateFile(name, text);
+      }
+    EXPECT_FALSE(content.Library().Build());
+    EXPECT_EQ(content.ProblemText(), c.lines);
+  }
+  // A level overriding the base's good value with a bad one of its own: its mistake.
+  game::GameContent content;
+  AddFixtureTree(content.Library(), "base");
+  content.Library().AddTemplateFile(
+      "t/d.json", R"({ "extends": "field_base", "components": { "Field": { "rewindRow": -20000 } } })");
+  EXPECT_FALSE(content.Library().Build());
+  EXPECT_EQ(content.ProblemText(),
+            "t/d.json: Field.rewindRow: expected -10000 or more (the rails begin 10 rows before it), not -20000\n");
+}
+
 TEST(ContentProblems, AMissingContentFolderIsAProblemNotACrash) {
   game::GameContent content;
   EXPECT_FALSE(content.Load(content_fixtures::FixturePath("no_such_tree")));

@@ -5,6 +5,7 @@
 #include "TestWorld.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/render/MeshDescription.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
@@ -126,6 +127,31 @@ TEST(MeshContent, ConesTorusesDomesAndDiscsAreRead) {
   ExpectNear(copy.GetTransform().Find("Dome")->Object().GetComponent<engine::MeshRenderer>()->WorldBounds().Min(),
              Vec3(-0.5f, 0, -0.5f));
   ExpectNear(sizeOf("Glow"), Vec3(0.6f, 0.6f, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeshDescription, ASizeOutOfRangeSaysWhatItExpects) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"shape": "sphere", "radius": -1})", "mesh radius: expected a number above 0"},
+      {R"({"shape": "box", "size": [1, 0, 1]})", "mesh size: expected [x, y, z] with every part above 0"},
+      {R"({"shape": "cylinder", "segments": 0})", "mesh segments: expected an integer above 0"},
+      {R"({"shape": "box", "offset": "up"})", "mesh offset: expected [x, y, z]"},
+  };
+  for (const Case& c : cases) {
+    std::shared_ptr<const engine::Mesh> mesh;
+    std::string error;
+    EXPECT_FALSE(
+        engine::ContentValue<std::shared_ptr<const engine::Mesh>>::Read(engine::Json::parse(c.json), mesh, error))
+        << c.json;
+    EXPECT_EQ(error, c.error) << c.json;
+  }
 }
 
 }  // namespace

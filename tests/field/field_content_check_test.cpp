@@ -38,6 +38,33 @@ TEST(FieldContentCheck, MasksMustServeEveryPatternRow) {
   }
 }
 
+// A road is built whole when its level starts: a length or a rail start that would
+// build more rows than the limit is refused with one line, not built until memory runs out.
+TEST(FieldContentCheck, TheRoadsRowsAreBounded) {
+  struct Case {
+    const char* values;
+    const char* line;  // nullptr: loads
+  };
+  const Case cases[] = {
+      {R"("Length": 2147483647)", "t/check.json: Field.Length: expected from 0 to 10000 rows, not 2147483647"},
+      {R"("Length": 10001)", "t/check.json: Field.Length: expected from 0 to 10000 rows, not 10001"},
+      {R"("Length": -1)", "t/check.json: Field.Length: expected from 0 to 10000 rows, not -1"},
+      {R"("Length": 10000)", nullptr},
+      {R"("rewindRow": -2147483648)",
+       "t/check.json: Field.rewindRow: expected -10000 or more (the rails begin 10 rows before it), not -2147483648"},
+      {R"("rewindRow": -10000)", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    game::GameContent content;
+    content_fixtures::AddFixtureTree(content.Library(), "base");
+    content.Library().AddTemplateFile(
+        "t/check.json", std::string(R"({ "extends": "field_base", "components": { "Field": { )") + c.values + " } } }");
+    EXPECT_EQ(content.Library().Build(), c.line == nullptr);
+    EXPECT_EQ(content.ProblemText(), c.line != nullptr ? std::string(c.line) + "\n" : "");
+  }
+}
+
 // The cell size comes from the road block's mesh: a road block without one is refused.
 TEST(FieldContentCheck, TheRoadBlockMustGiveACellSize) {
   game::GameContent content;

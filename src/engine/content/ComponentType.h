@@ -33,10 +33,15 @@ class ComponentCheck {
   };
   void Fail(std::string field, std::string message) { failures_.push_back({std::move(field), std::move(message)}); }
   const std::vector<Failure>& Failures() const { return failures_; }
+  // Content that loads and runs but is likely a mistake (a level no one can win):
+  // `roadfill lint` prints it, the game starts anyway.
+  void Warn(std::string field, std::string message) { warnings_.push_back({std::move(field), std::move(message)}); }
+  const std::vector<Failure>& Warnings() const { return warnings_; }
 
  private:
   const PreparedObject* object_ = nullptr;
   std::vector<Failure> failures_;
+  std::vector<Failure> warnings_;
 };
 
 // A component type the content may name: its factory, its serialised fields and the

@@ -76,15 +76,16 @@ bool ContentLibrary::Build() {
   // Links first (every template exists by now), then the checks, which read linked values.
   for (auto& [name, t] : templates_) Link(*t);
   if (scene_) Link(*scene_);
-  for (auto& [name, t] : templates_) Check(*t);
-  if (scene_) Check(*scene_);
+  CheckAll();
 
   // A mistake in a base template reaches every template built from it: say it once.
-  std::unordered_set<std::string> seen;
-  std::vector<ContentProblem> unique;
-  for (ContentProblem& problem : problems_)
-    if (seen.insert(problem.ToString()).second) unique.push_back(std::move(problem));
-  problems_ = std::move(unique);
+  for (std::vector<ContentProblem>* list : {&problems_, &warnings_}) {
+    std::unordered_set<std::string> seen;
+    std::vector<ContentProblem> unique;
+    for (ContentProblem& problem : *list)
+      if (seen.insert(problem.ToString()).second) unique.push_back(std::move(problem));
+    *list = std::move(unique);
+  }
   return problems_.empty();
 }
 
@@ -114,25 +115,58 @@ void ContentLibrary::Link(Template& owner) {
   }
 }
 
-void ContentLibrary::Check(const Template& owner) {
-  for (const PreparedObject& object : owner.Objects()) {
-    for (const PreparedComponent& component : object.components) {
-      for (const auto& desc : component.type->Fields()) {
-        if (!desc->IsRequired()) continue;
-        const PreparedField* field = component.FindField(desc->Name());
-        const bool missing = field == nullptr || (desc->GetKind() != FieldDesc::Kind::Value && field->IsNull());
-        if (!missing) continue;
-        const char* what = desc->GetKind() == FieldDesc::Kind::TemplateRef ? "template"
-                           : desc->GetKind() == FieldDesc::Kind::ObjectRef ? "object reference"
-                                                                           : "value";
-        problems_.push_back({owner.File(), object.path, component.type->Name() + "." + desc->Name(),
-                             std::string("required ") + what + " is not set"});
+void ContentLibrary::CheckAll() {
+  struct Found {
+    ContentProblem problem;
+    const PreparedComponent* component;
+    std::string key;  // what it says about its object, wherever that object was copied
+    bool warning;
+  };
+  // Every template is checked as it stands; then a finding a copied component shares
+  // with the template it was copied from (same object there, same field, same words)
+  // is left to that template, so a mistake in a base is reported once, at the base.
+  std::vector<Found> found;
+  std::map<std::string, std::unordered_set<std::string>, std::less<>> saidOf;  // template -> keys
+  auto keyOf = [](const std::string& object, const std::string& field, const std::string& message) {
+    return object + '\n' + field + '\n' + message;
+  };
+  auto check = [&](const Template& owner) {
+    for (const PreparedObject& object : owner.Objects()) {
+      for (const PreparedComponent& component : object.components) {
+        auto add = [&](std::string field, std::string message, bool warning) {
+          saidOf[owner.Name()].insert(keyOf(object.path, field, message));
+          std::string key = keyOf(component.copiedFromPath, field, message);
+          found.push_back(
+              {{owner.File(), object.path, std::move(field), std::move(message)}, &component, std::move(key), warning});
+        };
+        for (const auto& desc : component.type->Fields()) {
+          if (!desc->IsRequired()) continue;
+          const PreparedField* field = component.FindField(desc->Name());
+          const bool missing = field == nullptr || (desc->GetKind() != FieldDesc::Kind::Value && field->IsNull());
+          if (!missing) continue;
+          const char* what = desc->GetKind() == FieldDesc::Kind::TemplateRef ? "template"
+                             : desc->GetKind() == FieldDesc::Kind::ObjectRef ? "object reference"
+                                                                             : "value";
+          add(component.type->Name() + "." + desc->Name(), std::string("required ") + what + " is not set", false);
+        }
+        ComponentCheck out(&object);
+        component.type->RunChecks(component, out);
+        for (const ComponentCheck::Failure& failure : out.Failures())
+          add(component.type->Name() + "." + failure.field, failure.message, false);
+        for (const ComponentCheck::Failure& warning : out.Warnings())
+          add(component.type->Name() + "." + warning.field, warning.message, true);
       }
-      ComponentCheck check(&object);
-      component.type->RunChecks(component, check);
-      for (const ComponentCheck::Failure& failure : check.Failures())
-        problems_.push_back({owner.File(), object.path, component.type->Name() + "." + failure.field, failure.message});
     }
+  };
+  for (auto& [name, t] : templates_) check(*t);
+  if (scene_) check(*scene_);
+
+  for (Found& f : found) {
+    if (!f.component->copiedFrom.empty()) {
+      const auto original = saidOf.find(f.component->copiedFrom);
+      if (original != saidOf.end() && original->second.count(f.key) != 0) continue;
+    }
+    (f.warning ? warnings_ : problems_).push_back(std::move(f.problem));
   }
 }
 

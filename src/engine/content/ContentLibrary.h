@@ -42,6 +42,8 @@ class ContentLibrary {
   bool Build();
 
   const std::vector<ContentProblem>& Problems() const { return problems_; }
+  // What loads but is likely a mistake (see ComponentCheck::Warn), once each.
+  const std::vector<ContentProblem>& Warnings() const { return warnings_; }
   const Template* FindTemplate(std::string_view name) const;
   // nullptr when no scene file was added or it could not be built.
   const Template* SceneTemplate() const { return scene_.get(); }
@@ -58,7 +60,8 @@ class ContentLibrary {
   };
 
   void Link(Template& owner);
-  void Check(const Template& owner);
+  // The required fields and the types' checks of every template and the scene.
+  void CheckAll();
 
   const ComponentRegistry& registry_;
   std::vector<Source> sources_;
@@ -68,6 +71,7 @@ class ContentLibrary {
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
   std::unique_ptr<Template> scene_;
   std::vector<ContentProblem> problems_;
+  std::vector<ContentProblem> warnings_;
 };
 
 }  // namespace engine

@@ -37,6 +37,11 @@ struct PreparedField {
 struct PreparedComponent {
   const ComponentType* type = nullptr;
   std::vector<PreparedField> fields;  // only the fields the content sets
+  // Copied from a template this one extends: that template's name and the object's
+  // path in it (empty names when the component was first written here). A mistake
+  // the copy shares with its original is the original's to report.
+  std::string copiedFrom;
+  std::string copiedFromPath;
 
   const PreparedField* FindField(std::string_view name) const;
   // The value the content gives the field, or nullptr when it keeps its default.

@@ -17,6 +17,8 @@ struct TemplateBuilder::Node {
   struct Component {
     const ComponentType* type = nullptr;
     std::vector<Field> fields;
+    std::string copiedFrom;  // see PreparedComponent
+    std::string copiedFromPath;
   };
 
   std::string name;
@@ -266,9 +268,10 @@ std::vector<std::string> TemplateBuilder::IncompleteNames() const {
 
 namespace {
 
-// Deep copy of a node tree; value anchors inside it move to the copies.
+// Deep copy of a node tree; value anchors inside it move to the copies. Its components
+// note that they come from template `base`, at `path` below its root.
 std::unique_ptr<TemplateBuilder::Node> CopyTree(
-    const TemplateBuilder::Node& from,
+    const TemplateBuilder::Node& from, const std::string& base, const std::string& path,
     std::unordered_map<const TemplateBuilder::Node*, TemplateBuilder::Node*>& copies);
 
 }  // namespace
@@ -282,7 +285,7 @@ std::unique_ptr<TemplateBuilder::Node> TemplateBuilder::BuildObject(const Json& 
       Problem(context.entry.file, path, "extends", "expected a template name");
     } else if (const Node* base = RequireBase(extends.get<std::string>(), context, path)) {
       std::unordered_map<const Node*, Node*> copies;
-      node = CopyTree(*base, copies);
+      node = CopyTree(*base, extends.get<std::string>(), "", copies);
       for (auto& [original, copy] : copies)
         for (auto& component : copy->components)
           for (auto& field : component.fields)
@@ -356,7 +359,10 @@ void TemplateBuilder::ApplyComponents(Node& node, const Json& json, const Contex
     Node::Component* component = nullptr;
     for (auto& existing : node.components)
       if (existing.type == type) component = &existing;
-    if (component == nullptr) component = &node.components.emplace_back(Node::Component{type, {}});
+    if (component == nullptr) {
+      component = &node.components.emplace_back();
+      component->type = type;
+    }
 
     for (const auto& [fieldName, value] : fields.items()) {
       const std::string where = typeName + "." + fieldName;
@@ -423,7 +429,7 @@ void TemplateBuilder::ApplyChildren(Node& node, const Json& json, const Context&
 namespace {
 
 std::unique_ptr<TemplateBuilder::Node> CopyTree(
-    const TemplateBuilder::Node& from,
+    const TemplateBuilder::Node& from, const std::string& base, const std::string& path,
     std::unordered_map<const TemplateBuilder::Node*, TemplateBuilder::Node*>& copies) {
   auto copy = std::make_unique<TemplateBuilder::Node>();
   copies[&from] = copy.get();
@@ -433,7 +439,12 @@ std::unique_ptr<TemplateBuilder::Node> CopyTree(
   copy->scale = from.scale;
   copy->active = from.active;
   copy->components = from.components;
-  for (const auto& child : from.children) copy->children.push_back(CopyTree(*child, copies));
+  for (auto& component : copy->components) {
+    component.copiedFrom = base;
+    component.copiedFromPath = path;
+  }
+  for (const auto& child : from.children)
+    copy->children.push_back(CopyTree(*child, base, ChildPath(path, child->name), copies));
   return copy;
 }
 
@@ -486,6 +497,8 @@ std::unique_ptr<Template> TemplateBuilder::Flatten(Entry& entry) {
     for (const Node::Component& built : nodes[i]->components) {
       PreparedComponent component;
       component.type = built.type;
+      component.copiedFrom = built.copiedFrom;
+      component.copiedFromPath = built.copiedFromPath;
       for (const Node::Field& source : built.fields) {
         PreparedField field = source.field;
         if (field.desc->GetKind() == FieldDesc::Kind::ObjectRef) {

@@ -61,8 +61,10 @@ bool ContentValue<std::shared_ptr<const Mesh>>::Read(const Json& json, std::shar
     else
       ok = ok && (!positive || value > 0);
     if (!ok)
-      error = "mesh " + std::string(key) + ": expected " + (positive ? "a positive " : "") +
-              std::string(ContentValue<V>::kExpected);
+      error = "mesh " + std::string(key) + ": expected " + std::string(ContentValue<V>::kExpected) +
+              (!positive                 ? ""
+               : std::is_same_v<V, Vec3> ? " with every part above 0"
+                                         : " above 0");
     return ok;
   };
   // A cone's top may close to a point.
