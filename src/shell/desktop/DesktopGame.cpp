@@ -77,9 +77,9 @@ int RunDesktopGame(const DesktopOptions& options) {
   }
 
   // Settings live in the user's config directory unless told otherwise.
-  std::unique_ptr<engine::NativeServices> services = options.settingsDir.empty()
-                                                         ? engine::NativeServices::ForUser()
-                                                         : std::make_unique<engine::NativeServices>(options.settingsDir);
+  std::unique_ptr<engine::NativeServices> services =
+      options.settingsDir.empty() ? engine::NativeServices::ForUser()
+                                  : std::make_unique<engine::NativeServices>(options.settingsDir);
   engine::ScriptedPointer scripted;
   std::optional<engine::MousePointer> mouse;
   if (window && !options.bot) mouse.emplace(*window);
