@@ -12,6 +12,7 @@
 #include "engine/backend/native/NativeServices.h"
 #include "engine/backend/native/PngWriter.h"
 #include "engine/backend/offscreen/EglOffscreenContext.h"
+#include "engine/backend/openal/OpenAlAudio.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/render/gl/GlFrameCapture.h"
 #include "engine/render/gl/GlOffscreenTarget.h"
@@ -76,14 +77,19 @@ int RunDesktopGame(const DesktopOptions& options) {
   }
 
   // Settings live in the user's config directory unless told otherwise.
-  std::unique_ptr<engine::NativeServices> services = options.settingsDir.empty()
-                                                         ? engine::NativeServices::ForUser()
-                                                         : std::make_unique<engine::NativeServices>(options.settingsDir);
+  std::unique_ptr<engine::NativeServices> services =
+      options.settingsDir.empty() ? engine::NativeServices::ForUser()
+                                  : std::make_unique<engine::NativeServices>(options.settingsDir);
   engine::ScriptedPointer scripted;
   std::optional<engine::MousePointer> mouse;
   if (window && !options.bot) mouse.emplace(*window);
+  // Sound through OpenAL Soft; silent (one warning) where no device opens, and off for
+  // pictures drawn without a window.
+  std::optional<engine::OpenAlAudio> audio;
+  if (!offscreen) audio.emplace();
   engine::Platform platform;
   platform.pointer = mouse ? static_cast<engine::PointerSource*>(&*mouse) : &scripted;
+  if (audio) platform.services.audio = &*audio;
   platform.renderer = &renderer;
   platform.screen = {options.width, options.height};
   const std::uint64_t seed =

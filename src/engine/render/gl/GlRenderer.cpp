@@ -121,7 +121,7 @@ void GlRenderer::DrawFrame() {
 
   shadowsDrawn_ = false;
   if (camera != nullptr) {
-    const Mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+    const Mat4 viewProjection = camera->ProjectionMatrix() * camera->RenderViewMatrix();
     drawList_.Build(scene, Frustum(viewProjection));
     // Every batch's instances in one buffer, each batch at its own offset.
     batchOffsets_.clear();
@@ -176,7 +176,7 @@ void GlRenderer::DrawFrame() {
     billboards_.Begin(eye.Right(), eye.Up());
     billboards_.AddTextMeshes(scene);
     for (const ParticleFeed& feed : particleFeeds_) feed(billboards_);
-    DrawQuads(billboards_.Quads(), camera->ProjectionMatrix() * camera->ViewMatrix(), true);
+    DrawQuads(billboards_.Quads(), camera->ProjectionMatrix() * camera->RenderViewMatrix(), true);
   }
 
   // The overlay in screen pixels, origin bottom-left, over everything.
@@ -254,7 +254,7 @@ void GlRenderer::DrawShadowPass() {
 
 void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
   meshProgram_.Use();
-  SetMat4(meshProgram_.Uniform("uViewProjection"), camera.ProjectionMatrix() * camera.ViewMatrix());
+  SetMat4(meshProgram_.Uniform("uViewProjection"), camera.ProjectionMatrix() * camera.RenderViewMatrix());
   SetMat4(meshProgram_.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
   SetVec3(meshProgram_.Uniform("uToLight"), glm::normalize(lighting_.toLight));
   SetVec3(meshProgram_.Uniform("uLightColor"), lighting_.lightColor);
