@@ -68,7 +68,8 @@ class GlRenderer final : public FrameSystem {
   void DrawShadowPass();
   void DrawMeshes(const Camera& camera, bool blended);
   void DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& viewProjection, bool depthTest);
-  void BindInstances(GLintptr offset);
+  static void Upload(const SceneDrawList& list, GLuint buffer, std::vector<GLintptr>& offsets);
+  static void BindInstances(GLuint buffer, GLintptr offset);
   void Count(int instances, std::int64_t triangles);
 
   GLuint target_ = 0;
@@ -83,16 +84,16 @@ class GlRenderer final : public FrameSystem {
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint atlas_ = 0;
-  GLuint instanceBuffer_ = 0;
+  GLuint instanceBuffer_ = 0, shadowInstanceBuffer_ = 0;
   GLuint quadVertexArray_ = 0, quadCorners_ = 0, quadInstances_ = 0;
   GLuint emptyVertexArray_ = 0;
 
-  SceneDrawList drawList_;
+  SceneDrawList drawList_;    // what the camera sees
+  SceneDrawList shadowList_;  // what the shadow map sees
   BillboardList billboards_;
   OverlayDrawList overlay_;
   std::vector<ParticleFeed> particleFeeds_;
-  std::vector<GLintptr> batchOffsets_;
-  std::vector<MeshInstance> instanceData_;
+  std::vector<GLintptr> batchOffsets_, shadowOffsets_;
   bool shadowsDrawn_ = false;
 
   RenderStats frame_, last_, maximum_;
