@@ -126,9 +126,10 @@ void GlRenderer::DrawFrame() {
     // Past the fog's end everything has the horizon's colour, as the sky behind it has:
     // nothing there needs drawing.
     const float farthest = std::min(camera->FarClip(), std::max(lighting_.fogEnd, camera->NearClip() * 2.0f));
-    const Mat4 projection = camera->IsOrthographic() ? camera->ProjectionMatrix()
-                                                     : glm::perspectiveLH_NO(glm::radians(camera->FieldOfView()),
-                                                                             camera->Aspect(), camera->NearClip(), farthest);
+    const Mat4 projection = camera->IsOrthographic()
+                                ? camera->ProjectionMatrix()
+                                : glm::perspectiveLH_NO(glm::radians(camera->FieldOfView()), camera->Aspect(),
+                                                        camera->NearClip(), farthest);
     drawList_.Build(scene, Frustum(projection * camera->ViewMatrix()));
     Upload(drawList_, instanceBuffer_, batchOffsets_);
     if (lighting_.shadows && lighting_.shadowStrength > 0.0f) {
@@ -278,6 +279,8 @@ void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
   SetColor(meshProgram_.Uniform("uFogColor"), lighting_.horizon);
   glUniform2f(meshProgram_.Uniform("uFogRange"), lighting_.fogStart,
               std::max(lighting_.fogEnd, lighting_.fogStart + 1.0f));
+  glUniform3f(meshProgram_.Uniform("uHollow"), lighting_.groundHeight, std::max(lighting_.hollowDepth, 1e-3f),
+              std::clamp(lighting_.hollowShade, 0.0f, 1.0f));
   glUniform1f(meshProgram_.Uniform("uShadowStrength"), shadowsDrawn_ ? lighting_.shadowStrength : 0.0f);
   glUniform1f(meshProgram_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowMap_->Size()));
   glUniform1i(meshProgram_.Uniform("uTexture"), 0);
