@@ -7,9 +7,11 @@
 #include "camera/CameraMan.h"
 #include "engine/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "feel/GameFeel.h"
 #include "field/Burger.h"
 #include "field/Car.h"
 #include "field/Field.h"
+#include "field/RoadRow.h"
 #include "field/SpawnTemplates.h"
 #include "framework/Pauser.h"
 #include "input/JoystickWidget.h"
@@ -48,7 +50,7 @@ void Field::Update() {
   Machine* machine = _machine.Get();
   if (machine == nullptr) return;
   const float sz = _blockBounds.Size().z;
-  const auto row = static_cast<std::int32_t>(std::floor(machine->Distance().z / sz));
+  const std::int32_t row = RoadRow::At(machine->Distance().z, sz);
   if (row >= Length - 2) {
     machine->Idle();
     OnFinishCrossed();
@@ -69,15 +71,18 @@ void Field::Update() {
 void Field::OnFinishCrossed() {
   if (_state != MyState::go) return;
   _state = MyState::finishCrossed;
+  GameFeel::FinishCrossed();
   const float p = Progress();
   Machine* machine = _machine.Get();
   Tools::Pauser& pauser = Tools::Pauser::Instance()->Delay(1000);
   if (p > 0.5f) {
     pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [this](Tools::Pauser&) { Complete(); }));
     machine->HeroJumpOff();
+    GameFeel::JumpOff();
   } else {
     pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [this](Tools::Pauser&) { _onLost(); }));
     machine->HeroFallOff();
+    GameFeel::FallOff();
   }
   machine->Stop();
 }
@@ -92,9 +97,10 @@ void Field::Complete() {
   const engine::TemplateRef<engine::SceneObject> saluteLow = Spawns().saluteLow;
   for (int i = 0; i < 15; ++i) {
     Tools::Pauser::Instance()->Delay(i * 100).ContinueWith(
-        Tools::Pauser::Action::Free([spread, z, saluteLow](Tools::Pauser&) {
+        Tools::Pauser::Action::Free([spread, z, saluteLow, i](Tools::Pauser&) {
           engine::SceneObject* salute = saluteLow.Instantiate();
           if (salute == nullptr) return;
+          GameFeel::Firework(i);
           const float x = engine::GameRandom().Range(-spread, spread);
           salute->GetTransform().SetPosition({x, 3.0f, z});
         }));
@@ -133,6 +139,7 @@ void Field::OnHoleFilled() {
 void Field::FoodCollision(engine::SceneObject& food) {
   _extraWeight += _extraCallories;
   food.GetScene().Destroy(food);
+  GameFeel::FoodEaten();
   if (Machine* machine = _machine.Get()) machine->Progress(Progress());
 }
 
