@@ -172,6 +172,7 @@ void GlRenderer::DrawFrame() {
     glDisable(GL_CULL_FACE);
     const Transform& eye = camera->GetTransform();
     billboards_.Begin(eye.Right(), eye.Up());
+    billboards_.AddParticleSystems(scene);
     billboards_.AddTextMeshes(scene);
     for (const ParticleFeed& feed : particleFeeds_) feed(billboards_);
     DrawQuads(billboards_.Quads(), camera->ProjectionMatrix() * camera->ViewMatrix(), true);

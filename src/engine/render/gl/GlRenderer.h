@@ -28,7 +28,8 @@ class GlShadowMap;
 // fog, shadowed through a shadow map and instanced by mesh and material, the 3D texts
 // and particles as billboards, and then the overlay canvas on top.
 //
-// It walks the live registries (LiveSet<MeshRenderer>, <TextMesh>, <Canvas>) and never
+// It walks the live registries (LiveSet<MeshRenderer>, <ParticleSystem>, <TextMesh>,
+// <Canvas>) and never
 // searches the scene. It draws the running engine (Engine::Current()), so one renderer
 // can be made before the app it is handed to. A GL context must be current from
 // construction to destruction.
@@ -51,8 +52,8 @@ class GlRenderer final : public FrameSystem {
   void SetSamples(int samples) { samples_ = samples; }
   SceneLighting& Lighting() { return lighting_; }
 
-  // Something that adds particles to each frame's billboards (a particle system's
-  // registry, a test's source).
+  // Something that adds particles to each frame's billboards besides the scene's
+  // particle systems (LiveSet<ParticleSystem>), which are always drawn.
   using ParticleFeed = std::function<void(BillboardList&)>;
   void AddParticleFeed(ParticleFeed feed) { particleFeeds_.push_back(std::move(feed)); }
 
