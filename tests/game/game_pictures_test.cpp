@@ -1,6 +1,6 @@
 // The shipped game drawn offscreen at a phone's shape: the screens and the road look
 // as they should at the moments that matter. Frames are drawn only where a picture is
-// taken; the run in between steps without drawing.
+// taken; the run in between steps without drawing (the renderer stays detached).
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
@@ -49,9 +49,10 @@ TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
   RunFixture run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })");
   OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
   ASSERT_TRUE(view.Ready());
+  view.Attach(false);
   run.WaitForField();
   run.Step(20);
-  const engine::RgbaImage picture = view.Capture("start_prompt");
+  const engine::RgbaImage picture = view.Draw("start_prompt");
 
   const Color road = picture.At(kWidth / 2, kHeight * 2 / 3);
   EXPECT_LT(std::abs(road.r - road.b), 0.12f) << "the road is grey";
@@ -72,14 +73,15 @@ TEST(GamePictures, JoystickShowsWhereTheFingerWentDown) {
   RunFixture run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })");
   OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
   ASSERT_TRUE(view.Ready());
+  view.Attach(false);
   run.WaitForField();
   run.Tap();
   const Vec2 finger(80, 120);
   run.Step(2);
-  const Color before = view.Capture("run_without_finger").At(80, 120);
+  const Color before = view.Draw("run_without_finger").At(80, 120);
   run.Session().Pointer().TouchDown(3, finger);
   run.Step(3);
-  const engine::RgbaImage picture = view.Capture("run_joystick_held");
+  const engine::RgbaImage picture = view.Draw("run_joystick_held");
   EXPECT_GT(Distance(picture.At(80, 120), before), 0.2f) << "the knob under the finger";
 }
 
@@ -95,9 +97,7 @@ TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
     run.Tap();
     run.RunToFinish();
     run.Step(120);
-    view.Attach(true);
-    run.Step();
-    const engine::RgbaImage picture = view.Capture(win ? "results_won" : "results_failed");
+    const engine::RgbaImage picture = view.Draw(win ? "results_won" : "results_failed");
     const ScreenBox panel = BoxOf("Canvas/Results/Panel");
     // The panel's navy fills most of it, over the dimmed road.
     const int area = static_cast<int>((panel.max.x - panel.min.x) * (panel.max.y - panel.min.y));
@@ -116,8 +116,10 @@ TEST(GamePictures, DrawCallsOfALongRoadEqualThoseOfAShortOne) {
     RunFixture run("{ \"Length\": " + std::to_string(length) + R"(, "_values": [4], "SkipRows": 4 })");
     OffscreenRenderer view(run.Session().GetEngine(), 64, 112);
     ASSERT_TRUE(view.Ready());
+    view.Attach(false);
     run.WaitForField();
     run.Step();
+    view.DrawNow();
     stats[length == 100 ? 0 : 1] = view.Renderer().LastFrame();
   }
   EXPECT_EQ(stats[0].drawCalls, stats[1].drawCalls);

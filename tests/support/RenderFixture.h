@@ -20,19 +20,20 @@
 namespace render_fixture {
 
 // One GL context for the whole test program; nullptr (with a failed test) when the
-// machine cannot give one.
+// machine cannot give one. It is never torn down: Mesa's eglTerminate at exit lets go
+// of a few driver blocks that the leak checker would then report as ours.
 inline engine::EglOffscreenContext* SharedContext() {
-  static std::unique_ptr<engine::EglOffscreenContext> context;
+  static engine::EglOffscreenContext* context = nullptr;
   static std::string error;
-  if (!context && error.empty()) {
+  if (context == nullptr && error.empty()) {
     auto made = std::make_unique<engine::EglOffscreenContext>();
     if (made->Create(error))
-      context = std::move(made);
+      context = made.release();
     else if (error.empty())
       error = "no EGL context";
   }
-  EXPECT_TRUE(context) << error;
-  return context.get();
+  EXPECT_NE(context, nullptr) << error;
+  return context;
 }
 
 // The renderer drawing one engine's scene into an offscreen picture of a given size.
@@ -61,6 +62,11 @@ class OffscreenRenderer {
   void DrawNow() { renderer_->DrawFrame(); }
   engine::GlRenderer& Renderer() { return *renderer_; }
 
+  // Draws the scene as it stands and saves it as render-shots/<name>.png.
+  engine::RgbaImage Draw(const std::string& name) {
+    DrawNow();
+    return Capture(name);
+  }
   // The last drawn frame, saved as render-shots/<name>.png.
   engine::RgbaImage Capture(const std::string& name) {
     target_->Resolve();

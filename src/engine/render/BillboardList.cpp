@@ -1,5 +1,6 @@
 #include "engine/render/BillboardList.h"
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/LiveSet.h"
@@ -23,6 +24,14 @@ void BillboardList::AddDot(Vec3 position, Color color, float size) {
   quad.kind = QuadInstance::softDot;
   quad.color = Vec4(color.r, color.g, color.b, color.a);
   quads_.push_back(quad);
+}
+
+void BillboardList::AddParticleSystems(const Scene& scene) {
+  for (const ParticleSystem* system : LiveSet<ParticleSystem>::All()) {
+    const SceneObject& object = system->Object();
+    if (&object.GetScene() != &scene || !object.ActiveInHierarchy() || object.IsBeingDestroyed()) continue;
+    AddParticles(system->Particles());
+  }
 }
 
 void BillboardList::AddTextMeshes(const Scene& scene) {

@@ -23,6 +23,8 @@ class BillboardList {
     for (const auto& particle : particles) AddDot(particle.position, particle.color, particle.size);
   }
   void AddDot(Vec3 position, Color color, float size);
+  // The live particles of every particle system of the scene (LiveSet<ParticleSystem>).
+  void AddParticleSystems(const Scene& scene);
   // Every shown TextMesh of the scene.
   void AddTextMeshes(const Scene& scene);
 

@@ -15,6 +15,11 @@ struct SceneLighting {
   Vec3 groundAmbient{0.30f, 0.27f, 0.25f};
   Color zenith{0.36f, 0.64f, 0.92f, 1.0f};
   Color horizon{0.84f, 0.92f, 0.97f, 1.0f};
+  // Hollows below the ground's height (a hole in the road) get less sky and sun the
+  // deeper they go: down to 1 - hollowShade of their light at hollowDepth below it.
+  float groundHeight = 0.0f;
+  float hollowDepth = 1.2f;
+  float hollowShade = 0.55f;
   // Fog from nothing at fogStart to the horizon's colour at fogEnd (world units from the camera).
   float fogStart = 70.0f;
   float fogEnd = 190.0f;

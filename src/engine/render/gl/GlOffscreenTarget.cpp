@@ -21,6 +21,11 @@ GlOffscreenTarget::GlOffscreenTarget(int width, int height, int samples)
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorSamples_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthSamples_);
   complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (samples == 0) {  // one sample a pixel: the picture is read where it is drawn
+    resolved_ = multisampled_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
 
   glGenRenderbuffers(1, &color_);
   glBindRenderbuffer(GL_RENDERBUFFER, color_);
@@ -33,14 +38,15 @@ GlOffscreenTarget::GlOffscreenTarget(int width, int height, int samples)
 }
 
 GlOffscreenTarget::~GlOffscreenTarget() {
+  if (resolved_ != multisampled_) glDeleteFramebuffers(1, &resolved_);
   glDeleteFramebuffers(1, &multisampled_);
-  glDeleteFramebuffers(1, &resolved_);
   glDeleteRenderbuffers(1, &colorSamples_);
   glDeleteRenderbuffers(1, &depthSamples_);
   glDeleteRenderbuffers(1, &color_);
 }
 
 void GlOffscreenTarget::Resolve() const {
+  if (resolved_ == multisampled_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

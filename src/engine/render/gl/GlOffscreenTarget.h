@@ -16,7 +16,8 @@ class GlOffscreenTarget {
   bool IsComplete() const { return complete_; }
   // Where the renderer draws.
   GLuint DrawFramebuffer() const { return multisampled_; }
-  // Resolves the samples; then the picture is in ReadFramebuffer().
+  // Resolves the samples (nothing to do with one a pixel); then the picture is in
+  // ReadFramebuffer().
   void Resolve() const;
   GLuint ReadFramebuffer() const { return resolved_; }
   int Width() const { return width_; }

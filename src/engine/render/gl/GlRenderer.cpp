@@ -40,6 +40,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &shadowInstanceBuffer_);
   glDeleteBuffers(1, &quadCorners_);
   glDeleteBuffers(1, &quadInstances_);
   glDeleteVertexArrays(1, &quadVertexArray_);
@@ -57,6 +58,7 @@ bool GlRenderer::Init(std::string& error) {
   shadowMap_ = std::make_unique<GlShadowMap>(std::clamp(lighting_.shadowMapSize, 256, 4096));
 
   glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &shadowInstanceBuffer_);
   glGenVertexArrays(1, &emptyVertexArray_);
 
   // The unit quad every overlay element, glyph and particle is drawn from.
@@ -121,24 +123,20 @@ void GlRenderer::DrawFrame() {
 
   shadowsDrawn_ = false;
   if (camera != nullptr) {
-    const Mat4 viewProjection = camera->ProjectionMatrix() * camera->RenderViewMatrix();
-    drawList_.Build(scene, Frustum(viewProjection));
-    // Every batch's instances in one buffer, each batch at its own offset.
-    batchOffsets_.clear();
-    GLsizeiptr total = 0;
-    for (const DrawBatch& batch : drawList_.Batches()) {
-      batchOffsets_.push_back(total);
-      total += static_cast<GLsizeiptr>(batch.instances.size() * sizeof(MeshInstance));
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, total, nullptr, GL_STREAM_DRAW);
-    for (std::size_t i = 0; i < drawList_.Batches().size(); ++i) {
-      const auto& instances = drawList_.Batches()[i].instances;
-      glBufferSubData(GL_ARRAY_BUFFER, batchOffsets_[i],
-                      static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data());
-    }
+    // Past the fog's end everything has the horizon's colour, as the sky behind it has:
+    // nothing there needs drawing.
+    const float farthest = std::min(camera->FarClip(), std::max(lighting_.fogEnd, camera->NearClip() * 2.0f));
+    const Mat4 projection = camera->IsOrthographic()
+                                ? camera->ProjectionMatrix()
+                                : glm::perspectiveLH_NO(glm::radians(camera->FieldOfView()), camera->Aspect(),
+                                                        camera->NearClip(), farthest);
+    drawList_.Build(scene, Frustum(projection * camera->RenderViewMatrix()));
+    Upload(drawList_, instanceBuffer_, batchOffsets_);
     if (lighting_.shadows && lighting_.shadowStrength > 0.0f) {
-      shadowMap_->Fit(*camera, glm::normalize(lighting_.toLight), lighting_.shadowDistance);
+      // The shadow map sees only what stands in its own box around the near view.
+      const Mat4& light = shadowMap_->Fit(*camera, glm::normalize(lighting_.toLight), lighting_.shadowDistance);
+      shadowList_.Build(scene, Frustum(light));
+      Upload(shadowList_, shadowInstanceBuffer_, shadowOffsets_);
       DrawShadowPass();
       shadowsDrawn_ = true;
     }
@@ -174,6 +172,7 @@ void GlRenderer::DrawFrame() {
     glDisable(GL_CULL_FACE);
     const Transform& eye = camera->GetTransform();
     billboards_.Begin(eye.Right(), eye.Up());
+    billboards_.AddParticleSystems(scene);
     billboards_.AddTextMeshes(scene);
     for (const ParticleFeed& feed : particleFeeds_) feed(billboards_);
     DrawQuads(billboards_.Quads(), camera->ProjectionMatrix() * camera->RenderViewMatrix(), true);
@@ -222,8 +221,25 @@ void GlRenderer::DrawSky(const Camera& camera) {
   Count(1, 1);
 }
 
-void GlRenderer::BindInstances(GLintptr offset) {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+// Every batch's instances in one buffer, each batch at its own offset.
+void GlRenderer::Upload(const SceneDrawList& list, GLuint buffer, std::vector<GLintptr>& offsets) {
+  offsets.clear();
+  GLsizeiptr total = 0;
+  for (const DrawBatch& batch : list.Batches()) {
+    offsets.push_back(total);
+    total += static_cast<GLsizeiptr>(batch.instances.size() * sizeof(MeshInstance));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, total, nullptr, GL_STREAM_DRAW);
+  for (std::size_t i = 0; i < list.Batches().size(); ++i) {
+    const auto& instances = list.Batches()[i].instances;
+    glBufferSubData(GL_ARRAY_BUFFER, offsets[i], static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                    instances.data());
+  }
+}
+
+void GlRenderer::BindInstances(GLuint buffer, GLintptr offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
   constexpr GLsizei stride = sizeof(MeshInstance);
   for (GLuint column = 0; column < 4; ++column)
     InstanceAttribute(2 + column, 4, stride, offset + static_cast<GLintptr>(column * sizeof(Vec4)));
@@ -239,13 +255,13 @@ void GlRenderer::DrawShadowPass() {
   glDisable(GL_BLEND);
   shadowProgram_.Use();
   SetMat4(shadowProgram_.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
-  const auto& batches = drawList_.Batches();
+  const auto& batches = shadowList_.Batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& batch = batches[i];
     if (!batch.castsShadows || batch.material->unlit) continue;
     const GlMesh& mesh = meshes_.Get(batch.mesh);
     glBindVertexArray(mesh.vertexArray);
-    BindInstances(batchOffsets_[i]);
+    BindInstances(shadowInstanceBuffer_, shadowOffsets_[i]);
     const auto count = static_cast<GLsizei>(batch.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);
@@ -264,6 +280,8 @@ void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
   SetColor(meshProgram_.Uniform("uFogColor"), lighting_.horizon);
   glUniform2f(meshProgram_.Uniform("uFogRange"), lighting_.fogStart,
               std::max(lighting_.fogEnd, lighting_.fogStart + 1.0f));
+  glUniform3f(meshProgram_.Uniform("uHollow"), lighting_.groundHeight, std::max(lighting_.hollowDepth, 1e-3f),
+              std::clamp(lighting_.hollowShade, 0.0f, 1.0f));
   glUniform1f(meshProgram_.Uniform("uShadowStrength"), shadowsDrawn_ ? lighting_.shadowStrength : 0.0f);
   glUniform1f(meshProgram_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowMap_->Size()));
   glUniform1i(meshProgram_.Uniform("uTexture"), 0);
@@ -281,7 +299,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
     glBindTexture(GL_TEXTURE_2D, textures_->Get(batch.material->texture));
     glUniform1f(unlit, batch.material->unlit ? 1.0f : 0.0f);
     glBindVertexArray(mesh.vertexArray);
-    BindInstances(batchOffsets_[i]);
+    BindInstances(instanceBuffer_, batchOffsets_[i]);
     const auto count = static_cast<GLsizei>(batch.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);

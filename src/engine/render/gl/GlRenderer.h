@@ -28,7 +28,8 @@ class GlShadowMap;
 // fog, shadowed through a shadow map and instanced by mesh and material, the 3D texts
 // and particles as billboards, and then the overlay canvas on top.
 //
-// It walks the live registries (LiveSet<MeshRenderer>, <TextMesh>, <Canvas>) and never
+// It walks the live registries (LiveSet<MeshRenderer>, <ParticleSystem>, <TextMesh>,
+// <Canvas>) and never
 // searches the scene. It draws the running engine (Engine::Current()), so one renderer
 // can be made before the app it is handed to. A GL context must be current from
 // construction to destruction.
@@ -51,8 +52,8 @@ class GlRenderer final : public FrameSystem {
   void SetSamples(int samples) { samples_ = samples; }
   SceneLighting& Lighting() { return lighting_; }
 
-  // Something that adds particles to each frame's billboards (a particle system's
-  // registry, a test's source).
+  // Something that adds particles to each frame's billboards besides the scene's
+  // particle systems (LiveSet<ParticleSystem>), which are always drawn.
   using ParticleFeed = std::function<void(BillboardList&)>;
   void AddParticleFeed(ParticleFeed feed) { particleFeeds_.push_back(std::move(feed)); }
 
@@ -68,7 +69,8 @@ class GlRenderer final : public FrameSystem {
   void DrawShadowPass();
   void DrawMeshes(const Camera& camera, bool blended);
   void DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& viewProjection, bool depthTest);
-  void BindInstances(GLintptr offset);
+  static void Upload(const SceneDrawList& list, GLuint buffer, std::vector<GLintptr>& offsets);
+  static void BindInstances(GLuint buffer, GLintptr offset);
   void Count(int instances, std::int64_t triangles);
 
   GLuint target_ = 0;
@@ -83,16 +85,16 @@ class GlRenderer final : public FrameSystem {
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint atlas_ = 0;
-  GLuint instanceBuffer_ = 0;
+  GLuint instanceBuffer_ = 0, shadowInstanceBuffer_ = 0;
   GLuint quadVertexArray_ = 0, quadCorners_ = 0, quadInstances_ = 0;
   GLuint emptyVertexArray_ = 0;
 
-  SceneDrawList drawList_;
+  SceneDrawList drawList_;    // what the camera sees
+  SceneDrawList shadowList_;  // what the shadow map sees
   BillboardList billboards_;
   OverlayDrawList overlay_;
   std::vector<ParticleFeed> particleFeeds_;
-  std::vector<GLintptr> batchOffsets_;
-  std::vector<MeshInstance> instanceData_;
+  std::vector<GLintptr> batchOffsets_, shadowOffsets_;
   bool shadowsDrawn_ = false;
 
   RenderStats frame_, last_, maximum_;

@@ -54,6 +54,7 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform vec3 uHollow;  // ground height, depth, shade
 uniform float uUnlit;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
@@ -82,7 +83,8 @@ void main() {
     vec3 n = normalize(vNormal);
     float facing = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    lit = albedo * (ambient + uLightColor * facing * Shadow(facing));
+    float hollow = 1.0 - uHollow.z * clamp((uHollow.x - vWorld.y) / uHollow.y, 0.0, 1.0);
+    lit = albedo * (ambient + uLightColor * facing * Shadow(facing)) * hollow;
   }
   float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
   lit = mix(lit, ToLinear(uFogColor), fog);

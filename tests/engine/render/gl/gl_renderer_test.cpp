@@ -78,7 +78,9 @@ TEST_F(RenderScene, DrawCallsStayWhileCopiesOfOneLookMultiply) {
   const engine::RenderStats many = view.Renderer().LastFrame();
 
   EXPECT_EQ(few.drawCalls, many.drawCalls);
-  EXPECT_EQ(few.instances, 2 * (1 + 10) + 1);      // shadow pass and colour pass, and the sky
+  // The sky, the ground and ten boxes in colour; in the shadow map also the box behind
+  // the camera, which stands in the map's box on the sun's side.
+  EXPECT_EQ(few.instances, 1 + 11 + 12);
   EXPECT_GT(many.instances, few.instances + 100);  // the rest lie past the top of the view
   // The front box is red, lit; the sky sits at the top; the ground between.
   const Color front = Pixel(picture, OnScreen(Vec3(0, 0.5f, 0)));

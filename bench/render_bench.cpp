@@ -1,0 +1,180 @@
+// What drawing costs, with the real GLES 3 renderer on an offscreen EGL context (Mesa:
+// llvmpipe here, so the GPU's own work is done by the CPU too).
+//
+//   BM_SubmitMidRunFrame      CPU time to gather, cull, batch and submit one mid-run frame
+//                             of the longest shipped level (no wait for the pixels).
+//   BM_SoftwareFrame          the same frame drawn to the end (glFinish) at 390x844, and
+//   BM_ClearOnlyFrame         a frame that only clears: their ratio is the scene's cost.
+//   BM_DrawCallsByRoadLength  draw calls and instances of a frame on a road of 100 and
+//                             1,000 rows (equal draw calls: instancing).
+//   BM_StartToFirstFrame      from nothing to the first drawn frame: the game booted (content,
+//                             scene), the renderer made, one frame drawn and finished.
+// Counters: drawCalls, instances, triangles of the measured frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/backend/offscreen/EglOffscreenContext.h"
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlOffscreenTarget.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "field/Field.h"
+#include "framework/Pauser.h"
+#include "framework/SingletonRecords.h"
+#include "game/Bot.h"
+#include "level/Level.h"
+#include "shell/headless/GameSession.h"
+
+namespace {
+
+constexpr int kWidth = 390, kHeight = 844;
+
+engine::EglOffscreenContext& Context() {
+  static engine::EglOffscreenContext context;
+  static bool made = [] {
+    std::string error;
+    if (!context.Create(error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+    return true;
+  }();
+  (void)made;
+  return context;
+}
+
+// The longest shipped level as the first level, with no Next.
+std::string LongestLevel() {
+  std::string best;
+  int bestLength = -1;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ROADFILL_CONTENT_DIR) / "levels")) {
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!json.is_object() || !json["components"]["Field"].is_object()) continue;
+    nlohmann::json& field = json["components"]["Field"];
+    const int length = field.value("Length", 0);
+    if (length <= bestLength) continue;
+    field["Next"] = nullptr;
+    bestLength = length;
+    best = json.dump();
+  }
+  return best;
+}
+
+// The game booted with the renderer drawing into an offscreen picture.
+struct RenderedGame {
+  explicit RenderedGame(const std::string& level) {
+    Context();
+    engine::Log::SetMinLevel(engine::LogLevel::Error);
+    Tools::SingletonRecords::ResetAllForTests();
+    Tools::Pauser::ResetIdsForTests();
+    game::GameSession::Options options;
+    options.replacedTemplates["level01"] = level;
+    session = std::make_unique<game::GameSession>(options);
+    std::string problems;
+    if (!session->Boot(problems)) std::fprintf(stderr, "render_bench: %s\n", problems.c_str());
+    target = std::make_unique<engine::GlOffscreenTarget>(kWidth, kHeight, 0);
+    std::string error;
+    if (!renderer.Init(error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+    renderer.SetTarget(target->DrawFramebuffer());
+    renderer.Resize(kWidth, kHeight, 1.0f);
+  }
+  ~RenderedGame() {
+    session.reset();
+    Tools::SingletonRecords::ResetAllForTests();
+  }
+  // Plays (without drawing) until `frames` frames into the run, the bot steering.
+  void PlayInto(int frames) {
+    game::Bot bot(session->Pointer(), {});
+    session->Pointer().SetTouchSupported(true);
+    for (int i = 0; i < frames + 40; ++i) {
+      bot.BeforeFrame();
+      session->Step(1.0 / 60.0);
+    }
+  }
+  void Report(benchmark::State& state) const {
+    const engine::RenderStats& stats = renderer.LastFrame();
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+  }
+
+  std::unique_ptr<game::GameSession> session;
+  std::unique_ptr<engine::GlOffscreenTarget> target;
+  engine::GlRenderer renderer;
+};
+
+void BM_SubmitMidRunFrame(benchmark::State& state) {
+  RenderedGame game(LongestLevel());
+  game.PlayInto(300);
+  for (auto _ : state) game.renderer.DrawFrame();
+  glFinish();
+  game.Report(state);
+}
+BENCHMARK(BM_SubmitMidRunFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SoftwareFrame(benchmark::State& state) {
+  RenderedGame game(LongestLevel());
+  game.renderer.SetSamples(static_cast<int>(state.range(0)));
+  game.PlayInto(300);
+  for (auto _ : state) {
+    game.renderer.DrawFrame();
+    glFinish();
+  }
+  game.Report(state);
+}
+BENCHMARK(BM_SoftwareFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareFrameWithoutShadows(benchmark::State& state) {
+  RenderedGame game(LongestLevel());
+  game.renderer.Lighting().shadows = false;
+  game.PlayInto(300);
+  for (auto _ : state) {
+    game.renderer.DrawFrame();
+    glFinish();
+  }
+  game.Report(state);
+}
+BENCHMARK(BM_SoftwareFrameWithoutShadows)->Unit(benchmark::kMillisecond);
+
+void BM_ClearOnlyFrame(benchmark::State& state) {
+  Context();
+  engine::GlOffscreenTarget target(kWidth, kHeight, 0);
+  for (auto _ : state) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFramebuffer());
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.5f, 0.6f, 0.7f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+  }
+}
+BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DrawCallsByRoadLength(benchmark::State& state) {
+  RenderedGame game("{\"extends\": \"field_base\", \"components\": {\"Field\": {\"Length\": " +
+                    std::to_string(state.range(0)) + ", \"_values\": [4], \"SkipRows\": 4}}}");
+  game.PlayInto(60);
+  for (auto _ : state) game.renderer.DrawFrame();
+  glFinish();
+  game.Report(state);
+}
+BENCHMARK(BM_DrawCallsByRoadLength)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  Context();
+  const std::string level = LongestLevel();
+  for (auto _ : state) {
+    RenderedGame game(level);
+    game.session->Step(1.0 / 60.0);
+    game.renderer.DrawFrame();
+    glFinish();
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
