@@ -10,7 +10,11 @@ namespace engine {
 Engine* Engine::current_ = nullptr;
 
 Engine::Engine(std::uint64_t seed)
-    : previous_(current_), random_(seed), scene_(clock_), ownAnimation_(std::make_unique<AnimationSystem>()) {
+    : previous_(current_),
+      random_(seed),
+      effectsRandom_(seed ^ 0x9e3779b97f4a7c15ULL),
+      scene_(clock_),
+      ownAnimation_(std::make_unique<AnimationSystem>()) {
   animation_ = ownAnimation_.get();
   current_ = this;
 }

@@ -28,6 +28,9 @@ class Engine {
   Scene& GetScene() { return scene_; }
   FrameClock& Clock() { return clock_; }
   Random& Rng() { return random_; }
+  // The visual effects' own stream, seeded from the same seed: a seeded run replays its
+  // effects exactly, and no effect changes what the game itself draws.
+  Random& EffectsRng() { return effectsRandom_; }
   const PointerState& Pointer() const { return pointer_; }
   ScreenSize& Screen() { return screen_; }
 
@@ -56,6 +59,7 @@ class Engine {
 
   FrameClock clock_;
   Random random_;
+  Random effectsRandom_;
   PointerState pointer_;
   ScreenSize screen_;
   Scene scene_;
@@ -76,5 +80,7 @@ class Engine {
 
 // The game's random source.
 inline Random& GameRandom() { return Engine::Current().Rng(); }
+// The random source of particles and other looks (see Engine::EffectsRng).
+inline Random& EffectsRandom() { return Engine::Current().EffectsRng(); }
 
 }  // namespace engine

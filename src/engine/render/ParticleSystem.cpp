@@ -148,7 +148,7 @@ void ParticleSystem::EmitAt(int count, const Mat4& toWorld, float objectScale) {
   const std::size_t room = Capacity() - std::min(Capacity(), particles_.size());
   const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), room) : 0;
   if (n == 0) return;
-  Random& random = GameRandom();
+  Random& random = EffectsRandom();
   const Vec3 origin(toWorld[3]);
   Vec3 axis = glm::mat3(toWorld) * direction;
   const float axisLength = glm::length(axis);
