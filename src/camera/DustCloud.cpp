@@ -8,7 +8,7 @@
 void DustCloud::Awake() { Fire(); }
 
 void DustCloud::Fire() {
-  engine::Random& random = engine::GameRandom();
+  engine::Random& random = engine::EffectsRandom();
   for (int i = 0; i < kCopies; ++i) {
     engine::ParticleSystem* chunk = _chunk.Instantiate();
     if (chunk == nullptr) return;

@@ -194,6 +194,20 @@ TEST(ParticleSystemSeed, SameSeedSameEffect) {
   EXPECT_NE(run(7), run(8));
 }
 
+// However many particles the looks ask for, the game's own draws stay the same.
+TEST(ParticleSystemSeed, EffectsLeaveTheGamesDrawsAlone) {
+  auto nextGameDraw = [](int particles) {
+    testing_support::TestWorld world(3);
+    ParticleSystem& system = world.CreateWith<ParticleSystem>("Effect");
+    system.burstCount = particles;
+    system.maxParticles = particles;
+    world.Step(2);
+    EXPECT_EQ(system.ParticleCount(), static_cast<std::size_t>(particles));
+    return engine::GameRandom().NextU32();
+  };
+  EXPECT_EQ(nextGameDraw(0), nextGameDraw(500));
+}
+
 TEST_F(ParticleSystemTest, LiveSystemsAreListedUntilDestroyed) {
   ParticleSystem& system = Make();
   engine::Ref<engine::SceneObject> object(&system.Object());

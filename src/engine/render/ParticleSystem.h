@@ -26,7 +26,9 @@ class ComponentCheck;
 // particles until they die. Particles are emitted at the system's step (the frame's
 // Update), so a copy placed right after it is made emits at its place.
 //
-// Random draws come from the game's seeded source, so a seeded run replays exactly.
+// Random draws come from the effects' stream (EffectsRandom), seeded with the game's
+// seed: a seeded run replays exactly, and however many particles the looks ask for,
+// the game's own draws (food, cars, road masks) stay the same.
 class ParticleSystem final : public Behaviour {
  public:
   // Content (see DescribeFields for the names). Ranges are [min, max].
