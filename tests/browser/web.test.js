@@ -57,7 +57,8 @@ async function openPhone(env, options = {}) {
       }
       throw new Error('timed out waiting for ' + what + '; last state ' + JSON.stringify(last));
     },
-    shot: (name) => page.screenshot({ path: path.join(artifactDir, name + '.png') }),
+    // CSS-pixel pictures (390 x 844): small, and what the player sees.
+    shot: (name) => page.screenshot({ path: path.join(artifactDir, name + '.png'), scale: 'css' }),
     // No request went anywhere but to the page's own server (or stayed in the page).
     checkRequests: () => {
       for (const url of seen.requests) {

@@ -14,9 +14,8 @@ WebGlContext::WebGlContext(const char* canvasSelector) : canvas_(canvasSelector)
   attributes.alpha = EM_FALSE;  // an opaque canvas composites cheaper
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  // At two or more pixels per CSS pixel the edges are fine without multisampling,
-  // which would cost most at the phone's full resolution.
-  attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
+  // No multisampled canvas: the renderer antialiases in a buffer of its own when asked.
+  attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_TRUE;
   attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
