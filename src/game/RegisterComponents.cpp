@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -29,6 +30,7 @@
 #include "machine/Blob.h"
 #include "machine/Caret.h"
 #include "machine/Hero.h"
+#include "machine/HumanIK.h"
 #include "machine/Machine.h"
 #include "machine/Plank.h"
 
@@ -43,6 +45,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::SphereCollider>("SphereCollider");
   registry.Register<engine::CapsuleCollider>("CapsuleCollider");
   registry.Register<engine::RigidBody>("RigidBody");
+  registry.Register<engine::Joint>("Joint");
   registry.Register<engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
   registry.Register<engine::Canvas>("Canvas");
   registry.Register<engine::RectTransform>("RectTransform");
@@ -68,6 +71,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Blob>("Blob");
   registry.Register<Plank>("Plank");
   registry.Register<Hero>("Hero");
+  registry.Register<HumanIK>("HumanIK");
 
   // Touch input
   registry.Register<InputManager>("InputManager");

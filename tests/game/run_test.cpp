@@ -69,17 +69,18 @@ TEST(Run, CentreHolesFilledWithTheJoystickAtRestWinTheLevel) {
 TEST(Run, HalfTheHolesIsNotEnough) {
   RunFixture run(R"({ "Length": 8, "_values": [4, 16], "SkipRows": 4 })");
   Field& field = run.WaitForField();
+  const engine::Ref<Field> first(&field);
   run.Tap();
   run.RunToFinish();
   EXPECT_EQ(field.HolesFilled(), 1);
   EXPECT_FLOAT_EQ(field.Progress(), 0.5f);
   run.Step(61);
   EXPECT_EQ(Headline(), "Level 1 failed");
-  // The tap replays the same level: index 0 again, with its prompt.
+  // The tap replays the same level: index 0 again, with its prompt, on a new field.
   run.Step(130);
   run.Tap();
-  Field& again = run.WaitForField();
-  EXPECT_NE(&again, &field);
+  run.WaitForField();
+  EXPECT_FALSE(first.IsAlive());
   EXPECT_EQ(Level::Instance()->CurrentLevel(), 0);
 }
 

@@ -116,6 +116,7 @@ TEST(LevelLifecycle, WhatFieldReadsWhileTheNextLevelIsBuilt) {
   fixture.World().Step(3);
   Field* old = level.Field();
   ASSERT_NE(old, nullptr);
+  const engine::Ref<Field> oldHandle(old);
   const std::size_t objectsWithOneField = fixture.World().GetScene().ObjectCount();
 
   caller.level = 1;
@@ -138,6 +139,7 @@ TEST(LevelLifecycle, TheOldFieldStaysWholeUntilTheFrameEnds) {
   fixture.World().Step(3);
   Field* old = level.Field();
   ASSERT_NE(old, nullptr);
+  const engine::Ref<Field> oldHandle(old);
   level.StartLevel(0);
   // Same frame: the old field is doomed but readable.
   EXPECT_EQ(level.Field(), old);
@@ -145,9 +147,9 @@ TEST(LevelLifecycle, TheOldFieldStaysWholeUntilTheFrameEnds) {
   EXPECT_EQ(old->HolesTotal(), 9);
   fixture.World().Step();
   EXPECT_EQ(level.Field(), nullptr);
+  EXPECT_FALSE(oldHandle.IsAlive());
   fixture.World().Step(2);
   ASSERT_NE(level.Field(), nullptr);
-  EXPECT_NE(level.Field(), old);
 }
 
 TEST(LevelLifecycle, CoinsAreReadAndWritten) {

@@ -42,6 +42,7 @@ struct PhysicsEntry {
   btTransform kinematicFrom = btTransform::getIdentity();
   btTransform kinematicTo = btTransform::getIdentity();
   bool kinematicMoving = false;  // this step moves it from kinematicFrom to kinematicTo
+  std::uint64_t writtenStamp = 0;  // the pose-writing pass that last wrote this body
 
   int layer = 0;
   bool trigger = false;
