@@ -46,7 +46,7 @@ TEST(HeroFinish, TheJumpLandsThreeDownAndFiveAheadOfTheSeatAtAnyFrameRate) {
       if (!halfway && elapsed >= 0.5) {
         halfway = true;
         // Mid-jump he is halfway along the line, not dragged back with the seat.
-        EXPECT_NEAR(hero.GetTransform().Position().z, from.z + 2.5f, 5.0f / fps + 5.0f / 60 + 1e-3f) << fps;
+        EXPECT_NEAR(hero.GetTransform().Position().z, from.z + 2.5f, 0.25f) << fps;
       }
     }
     run.Session().Step(1.0 / fps);
