@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 #include "engine/content/ContentDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -26,7 +26,7 @@ constexpr const char* kLongLevel = R"({
 game::GameContent& Content() {
   static game::GameContent content;
   static const bool loaded = [] {
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+    const auto root = std::filesystem::path(ROADFILL_CONTENT_DIR);
     engine::AddContentDirectory(content.Library(), root);
     content.Library().AddTemplateFile("bench/long_level.json", kLongLevel);
     return content.Library().Build();
@@ -42,8 +42,8 @@ void BM_FieldInit1000Rows(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Tools::SingletonRecords::ResetAllForTests();
-    auto backend = std::make_unique<engine::HeadlessBackend>(1);
-    Field* field = level.Instantiate(backend->GetEngine().GetScene());
+    auto engine = std::make_unique<engine::Engine>(1);
+    Field* field = level.Instantiate(engine->GetScene());
     state.ResumeTiming();
 
     // The road alone: the start-up hand-over needs the whole scene (screens, cameras).
@@ -51,8 +51,8 @@ void BM_FieldInit1000Rows(benchmark::State& state) {
 
     state.PauseTiming();
     cells = field->Road().size();
-    objects = backend->GetEngine().GetScene().ObjectCount();
-    backend.reset();
+    objects = engine->GetScene().ObjectCount();
+    engine.reset();
     state.ResumeTiming();
   }
   state.counters["cells"] = static_cast<double>(cells);
@@ -70,16 +70,16 @@ void BM_FieldDestroy1000Rows(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Tools::SingletonRecords::ResetAllForTests();
-    auto backend = std::make_unique<engine::HeadlessBackend>(1);
-    Field* field = level.Instantiate(backend->GetEngine().GetScene());
+    auto engine = std::make_unique<engine::Engine>(1);
+    Field* field = level.Instantiate(engine->GetScene());
     field->LayOutRoad();
     state.ResumeTiming();
 
-    backend->GetEngine().GetScene().Destroy(field->Object());
-    backend->GetEngine().GetScene().FlushDestroyed();
+    engine->GetScene().Destroy(field->Object());
+    engine->GetScene().FlushDestroyed();
 
     state.PauseTiming();
-    backend.reset();
+    engine.reset();
     state.ResumeTiming();
   }
 }

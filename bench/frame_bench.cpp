@@ -2,7 +2,8 @@
 // remembered singleton's Instance, and many pending delays.
 #include <benchmark/benchmark.h>
 
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+#include "engine/core/CapturingLogSink.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
 
@@ -21,11 +22,11 @@ class Registry final : public Tools::Singleton<Registry> {
 
 void FrameWithBehaviours(benchmark::State& state) {
   Tools::SingletonRecords::ResetAllForTests();
-  engine::HeadlessBackend backend;
+  engine::Engine engine;
   const auto count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) backend.GetEngine().GetScene().CreateObject("spinner").AddComponent<Spinner>();
-  backend.Step(1.0 / 60.0);  // Start
-  for (auto _ : state) backend.Step(1.0 / 60.0);
+  for (int i = 0; i < count; ++i) engine.GetScene().CreateObject("spinner").AddComponent<Spinner>();
+  engine.RunFrame(1.0 / 60.0);  // Start
+  for (auto _ : state) engine.RunFrame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(FrameWithBehaviours)->Arg(5000)->Unit(benchmark::kMicrosecond);
@@ -33,8 +34,8 @@ BENCHMARK(FrameWithBehaviours)->Arg(5000)->Unit(benchmark::kMicrosecond);
 void SingletonInstanceRemembered(benchmark::State& state) {
   Tools::SingletonRecords::ResetAllForTests();
   engine::CapturingLogSink quiet;
-  engine::HeadlessBackend backend;
-  backend.GetEngine().GetScene().CreateObject("registry").AddComponent<Registry>();
+  engine::Engine engine;
+  engine.GetScene().CreateObject("registry").AddComponent<Registry>();
   Registry::Instance();
   for (auto _ : state) benchmark::DoNotOptimize(Registry::Instance());
 }
@@ -45,7 +46,7 @@ BENCHMARK(SingletonInstanceRemembered);
 void PendingDelays(benchmark::State& state) {
   Tools::SingletonRecords::ResetAllForTests();
   engine::CapturingLogSink quiet;
-  engine::HeadlessBackend backend;
+  engine::Engine engine;
   Tools::Pauser* pauser = Tools::Pauser::Instance();
   int fired = 0;
   auto schedule = [&](int n) {
@@ -55,13 +56,13 @@ void PendingDelays(benchmark::State& state) {
   schedule(1000);
   for (int i = 0; i < 60; ++i) {
     schedule(17);
-    backend.Step(1.0 / 60.0);
+    engine.RunFrame(1.0 / 60.0);
   }
   for (auto _ : state) {
     schedule(17);
-    backend.Step(1.0 / 60.0);
+    engine.RunFrame(1.0 / 60.0);
   }
-  state.counters["pending"] = static_cast<double>(backend.GetEngine().GetScene().Routines().PendingCount());
+  state.counters["pending"] = static_cast<double>(engine.GetScene().Routines().PendingCount());
   benchmark::DoNotOptimize(fired);
 }
 BENCHMARK(PendingDelays)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -19,12 +19,12 @@ using engine::Vec3;
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Scene {
-  engine::HeadlessBackend backend;
-  engine::PhysicsWorld physics{backend.GetEngine()};
+  engine::Engine engine;
+  engine::PhysicsWorld physics{engine};
   std::vector<engine::SceneObject*> bodies;
 
   engine::SceneObject& Create(const char* name, Vec3 position) {
-    engine::SceneObject& object = backend.GetEngine().GetScene().CreateObject(name);
+    engine::SceneObject& object = engine.GetScene().CreateObject(name);
     object.GetTransform().SetPosition(position);
     return object;
   }

@@ -5,11 +5,8 @@
 // microseconds. Also what building each shipped level's field costs in memory: scene
 // objects, heap allocations and the heap the built field holds.
 //
-// The frame is stepped here phase by phase, in Engine::RunFrame's order, so the
-// physics step can be timed on its own: a timing FrameSystem put in the engine's
-// physics slot would hide the world from PhysicsWorld::Current(), and colliders made
-// during the run would then never join it. The play-through is checked against one
-// stepped by Engine::RunFrame itself (same outcome, same frame count).
+// Each frame is Engine::RunFrame itself; a phase observer in the engine times the
+// physics phase apart from the rest, so nothing here copies the frame's order.
 //
 // Counters of BM_FrameOnLongestLevel, in µs per frame over the run (the field's first
 // frame to the finish): logic_us, physics_us, frame_us (their sum), p99_frame_us and
@@ -26,12 +23,12 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -39,9 +36,9 @@
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
 #include "game/Bot.h"
-#include "game/GameSession.h"
 #include "game/OutcomeWatcher.h"
 #include "level/Level.h"
+#include "shell/headless/GameSession.h"
 
 // ---- heap counting: every plain C++ allocation of the process goes through here ----
 
@@ -81,9 +78,7 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-std::filesystem::path ContentRoot() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
-}
+std::filesystem::path ContentRoot() { return std::filesystem::path(ROADFILL_CONTENT_DIR); }
 
 // ---- the shipped levels: content/levels/*.json ----
 
@@ -124,40 +119,40 @@ struct FrameSplit {
   double Total() const { return logic + physics; }
 };
 
-// Engine::RunFrame's phases in its order, with the physics step timed apart.
-FrameSplit StepPhases(game::GameSession& session, double dt) {
-  engine::Engine& engine = session.GetEngine();
-  engine::Scene& scene = engine.GetScene();
-  const Clock::time_point t0 = Clock::now();
-  engine.Clock().BeginFrame(dt);
-  // The engine hands out its pointer state read-only; the backend's poll writes it.
-  session.Pointer().Poll(const_cast<engine::PointerState&>(engine.Pointer()));
-  scene.RunStarts();
-  scene.RunUpdates();
-  scene.ResumeTimeWaits();
-  const Clock::time_point t1 = Clock::now();
-  session.Physics().Step(engine.Clock().Delta());
-  const Clock::time_point t2 = Clock::now();
-  if (engine::FrameSystem* animation = engine.Animation()) animation->Step(engine.Clock().Delta());
-  if (engine::FrameSystem* renderer = engine.Renderer()) renderer->Step(engine.Clock().Delta());
-  scene.ResumeEndOfFrame();
-  scene.FlushDestroyed();
-  const Clock::time_point t3 = Clock::now();
-  return {Micros(t0, t1) + Micros(t2, t3), Micros(t1, t2)};
-}
+// Times the physics phase of each frame apart from the others.
+class PhysicsTimer final : public engine::FramePhaseObserver {
+ public:
+  void PhaseBegan(engine::FramePhase phase) override {
+    if (phase == engine::FramePhase::physics) began_ = Clock::now();
+  }
+  void PhaseEnded(engine::FramePhase phase) override {
+    if (phase == engine::FramePhase::physics) physics_ += Micros(began_, Clock::now());
+  }
+  double TakePhysics() { return std::exchange(physics_, 0.0); }
 
-FrameSplit StepRunFrame(game::GameSession& session, double dt) {
+ private:
+  Clock::time_point began_;
+  double physics_ = 0.0;
+};
+
+// One Engine::RunFrame, split into the physics phase and the rest.
+FrameSplit StepTimed(game::GameSession& session, double dt) {
+  static PhysicsTimer timer;
+  session.GetEngine().SetPhaseObserver(&timer);
   const Clock::time_point t0 = Clock::now();
   session.Step(dt);
-  return {Micros(t0, Clock::now()), 0.0};
+  const double total = Micros(t0, Clock::now());
+  session.GetEngine().SetPhaseObserver(nullptr);
+  const double physics = timer.TakePhysics();
+  return {total - physics, physics};
 }
 
 struct PhaseSums {
   int frames = 0;
   double logic = 0.0;
   double physics = 0.0;
-  double worst = 0.0;  // the dearest single frame
-  int worstAt = 0;     // and its place in the phase (0: the phase's first frame)
+  double worst = 0.0;          // the dearest single frame
+  int worstAt = 0;             // and its place in the phase (0: the phase's first frame)
   std::vector<double> totals;  // every frame's, for percentiles
   void Add(const FrameSplit& f) {
     if (f.Total() > worst) {
@@ -182,10 +177,10 @@ struct LevelRun {
   game::Outcome outcome;
   FrameSplit build, teardown;
   PhaseSums run, end;
-  double bot = 0.0;  // µs over the run, deciding the pointer
-  std::size_t objects = 0;  // in the scene at the finish
+  double bot = 0.0;             // µs over the run, deciding the pointer
+  std::size_t objects = 0;      // in the scene at the finish
   int statics = 0, bodies = 0;  // in the physics world at the finish
-  double awakeSum = 0.0;  // awake bodies summed over the run's frames
+  double awakeSum = 0.0;        // awake bodies summed over the run's frames
   int awakeMost = 0;
 };
 
@@ -273,32 +268,18 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   engine::Log::SetMinLevel(engine::LogLevel::Warning);
   state.SetLabel(std::to_string(level.length) + " rows");
 
-  // The phase-by-phase stepping must play exactly the game that RunFrame plays.
-  const LevelRun reference = PlayLevel(level.text, StepRunFrame);
-  const LevelRun check = PlayLevel(level.text, StepPhases);
-  if (!reference.error.empty() || !check.error.empty()) {
-    state.SkipWithError((reference.error + check.error).c_str());
-    return;
-  }
-  if (reference.outcome.ToJson() != check.outcome.ToJson() || reference.end.frames != check.end.frames) {
-    state.SkipWithError(("stepping by phases played another game: " + check.outcome.ToJson() + " against " +
-                         reference.outcome.ToJson())
-                            .c_str());
-    return;
-  }
-
   LevelRun last;
   PhaseSums run, end;
   double build = 0.0, teardown = 0.0, bot = 0.0, awake = 0.0;
   int iterations = 0;
   for (auto _ : state) {
-    last = PlayLevel(level.text, StepPhases);
+    last = PlayLevel(level.text, StepTimed);
     if (!last.error.empty()) {
       state.SkipWithError(last.error.c_str());
       return;
     }
-    state.SetIterationTime((last.build.Total() + last.run.logic + last.run.physics + last.end.logic +
-                            last.end.physics + last.teardown.Total()) *
+    state.SetIterationTime((last.build.Total() + last.run.logic + last.run.physics + last.end.logic + last.end.physics +
+                            last.teardown.Total()) *
                            1e-6);
     run.frames += last.run.frames;
     run.logic += last.run.logic;
@@ -327,7 +308,6 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   state.counters["p99_frame_us"] = run.totals.empty() ? 0.0 : run.totals[run.totals.size() * 99 / 100];
   state.counters["worst_frame_us"] = run.worst;
   state.counters["worst_frame_at"] = run.worstAt;
-  state.counters["runframe_us"] = reference.run.Mean();  // the same run stepped by RunFrame
   state.counters["end_logic_us"] = end.MeanLogic();
   state.counters["end_physics_us"] = end.MeanPhysics();
   state.counters["build_frame_us"] = build / iterations;

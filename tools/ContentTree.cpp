@@ -7,7 +7,7 @@
 #include "engine/content/ContentDirectory.h"
 #include "game/GameContent.h"
 
-namespace tools {
+namespace leveltools {
 
 namespace {
 
@@ -72,4 +72,4 @@ bool LoadTreeWith(game::GameContent& content, const std::filesystem::path& root,
   return library.Build();
 }
 
-}  // namespace tools
+}  // namespace leveltools

@@ -8,7 +8,7 @@ namespace game {
 class GameContent;
 }
 
-namespace tools {
+namespace leveltools {
 
 // The content tree a file belongs to: the nearest folder at or above it that holds a
 // scene.json, or nothing.
@@ -21,4 +21,4 @@ std::optional<std::filesystem::path> FindContentRoot(const std::filesystem::path
 bool LoadTreeWith(game::GameContent& content, const std::filesystem::path& root,
                   const std::vector<std::filesystem::path>& files);
 
-}  // namespace tools
+}  // namespace leveltools

@@ -7,7 +7,7 @@
 #include "game/GameContent.h"
 #include "tools/ContentTree.h"
 
-namespace tools {
+namespace leveltools {
 
 int RunLint(const std::vector<std::string>& args) {
   std::filesystem::path fallbackRoot = game::GameContent::DefaultRoot();
@@ -45,4 +45,4 @@ int RunLint(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace tools
+}  // namespace leveltools

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace leveltools {
 
 // roadfill lint [--content DIR] FILE...: loads the content tree each file belongs to
 // (for files from elsewhere: DIR, by default the nearest content/ at or above the
@@ -11,4 +11,4 @@ namespace tools {
 // each (exit 1), or "ok".
 int RunLint(const std::vector<std::string>& args);
 
-}  // namespace tools
+}  // namespace leveltools

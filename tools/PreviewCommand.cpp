@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "field/Field.h"
 #include "game/GameContent.h"
 #include "tools/ContentTree.h"
 
-namespace tools {
+namespace leveltools {
 
 namespace {
 
@@ -97,8 +97,8 @@ int RunPreview(const std::vector<std::string>& args) {
   // started. Its "Hole @ " lines would only repeat the picture.
   const engine::LogLevel shown = engine::Log::MinLevel();
   engine::Log::SetMinLevel(engine::LogLevel::Warning);
-  engine::HeadlessBackend backend(seed);
-  Field* field = level.Instantiate(backend.GetEngine().GetScene());
+  engine::Engine engine(seed);
+  Field* field = level.Instantiate(engine.GetScene());
   field->LayOutRoad();
   const bool* random = level.FieldValue<bool>("randomOrder");
   PrintRoad(*field, name, file.generic_string(), seed, random != nullptr && *random);
@@ -106,4 +106,4 @@ int RunPreview(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace tools
+}  // namespace leveltools

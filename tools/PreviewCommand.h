@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace leveltools {
 
 // roadfill preview [--seed N] [--content DIR] LEVEL.json: builds the level's road as
 // the game does and prints it row by row from the machine's start (row 0) to the
@@ -11,4 +11,4 @@ namespace tools {
 // hole count at the end.
 int RunPreview(const std::vector<std::string>& args);
 
-}  // namespace tools
+}  // namespace leveltools

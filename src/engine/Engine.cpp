@@ -33,16 +33,24 @@ Engine& Engine::Current() {
 //   in:  dt (already clamped by the backend's clock), the pointer source
 //   out: the scene after one frame; destroyed objects are gone and their handles empty
 void Engine::RunFrame(double dt) {
-  clock_.BeginFrame(dt);
-  if (pointerSource_ != nullptr) pointerSource_->Poll(pointer_);
-  scene_.RunStarts();
-  scene_.RunUpdates();
-  scene_.ResumeTimeWaits();
-  if (physics_ != nullptr) physics_->Step(clock_.Delta());  // contact callbacks inside
-  if (animation_ != nullptr) animation_->Step(clock_.Delta());  // evaluation and IK pass
-  if (renderer_ != nullptr) renderer_->Step(clock_.Delta());
-  scene_.ResumeEndOfFrame();
-  scene_.FlushDestroyed();
+  Phase(FramePhase::clock, [&] { clock_.BeginFrame(dt); });
+  Phase(FramePhase::input, [&] {
+    if (pointerSource_ != nullptr) pointerSource_->Poll(pointer_);
+  });
+  Phase(FramePhase::starts, [&] { scene_.RunStarts(); });
+  Phase(FramePhase::updates, [&] { scene_.RunUpdates(); });
+  Phase(FramePhase::timeWaits, [&] { scene_.ResumeTimeWaits(); });
+  Phase(FramePhase::physics, [&] {
+    if (physics_ != nullptr) physics_->Step(clock_.Delta());  // contact callbacks inside
+  });
+  Phase(FramePhase::animation, [&] {
+    if (animation_ != nullptr) animation_->Step(clock_.Delta());  // evaluation and IK pass
+  });
+  Phase(FramePhase::render, [&] {
+    if (renderer_ != nullptr) renderer_->Step(clock_.Delta());
+  });
+  Phase(FramePhase::endOfFrame, [&] { scene_.ResumeEndOfFrame(); });
+  Phase(FramePhase::destruction, [&] { scene_.FlushDestroyed(); });
 }
 
 void Engine::Quit() {

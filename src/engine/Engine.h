@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/FramePhase.h"
 #include "engine/FrameSystem.h"
 #include "engine/core/Random.h"
 #include "engine/input/PointerState.h"
@@ -42,6 +43,8 @@ class Engine {
 
   // One frame of dt seconds (see Engine.cpp for the order of its phases).
   void RunFrame(double dt);
+  // Told of each phase's begin and end (not owned; nullptr: nobody).
+  void SetPhaseObserver(FramePhaseObserver* observer) { phaseObserver_ = observer; }
 
   void Pause(bool paused) { scene_.SendApplicationPause(paused); }
   // Tells every behaviour the app quits, then destroys the scene.
@@ -61,6 +64,14 @@ class Engine {
   std::unique_ptr<FrameSystem> ownAnimation_;
   FrameSystem* animation_ = nullptr;
   FrameSystem* renderer_ = nullptr;
+  FramePhaseObserver* phaseObserver_ = nullptr;
+
+  template <class Run>
+  void Phase(FramePhase phase, Run&& run) {
+    if (phaseObserver_ != nullptr) phaseObserver_->PhaseBegan(phase);
+    run();
+    if (phaseObserver_ != nullptr) phaseObserver_->PhaseEnded(phase);
+  }
 };
 
 // The game's random source.

@@ -5,14 +5,15 @@
 #include "engine/scene/LiveSet.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameClock.h"
-#include "field/Field.h"
-#include "level/Level.h"
+#include "field/Worksite.h"
 
 const std::vector<Burger*>& Burger::All() { return engine::LiveSet<Burger>::All(); }
 
 void Burger::Awake() { engine::LiveSet<Burger>::Join(this); }
 
 void Burger::OnDestroy() { engine::LiveSet<Burger>::Leave(this); }
+
+void Burger::SetWorksite(Worksite& worksite) { _worksite = &worksite; }
 
 void Burger::Init(engine::Vec3 position) {
   GetTransform().SetPosition(position);
@@ -28,7 +29,7 @@ void Burger::Update() {
 }
 
 void Burger::OnCollisionEnter(const engine::Collision&) {
-  if (Field* field = Level::Instance()->Field()) field->FoodCollision(Object());
+  if (Worksite* field = _worksite.Get()) field->FoodCollision(Object());
 }
 
 void Burger::DescribeFields(engine::ComponentFields<Burger>& fields) {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/ComponentFields.h"
 #include "engine/Engine.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
-#include "field/Field.h"
+#include "field/Worksite.h"
 #include "framework/Easing.h"
 #include "framework/Pauser.h"
-#include "level/Level.h"
 #include "machine/Blob.h"
 
 using engine::Vec3;
@@ -20,9 +19,11 @@ void Show(engine::Ref<engine::SceneObject>& object, bool visible) {
 }
 }  // namespace
 
-void Car::Awake() {
-  if (Field* field = Level::Instance()->Field()) _blockSize = field->BlockSize();
-  Show(_headlights, false);
+void Car::Awake() { Show(_headlights, false); }
+
+void Car::SetWorksite(Worksite& worksite) {
+  _worksite = &worksite;
+  _blockSize = worksite.BlockSize();
 }
 
 void Car::StartChase() {
@@ -37,7 +38,7 @@ void Car::StartChase() {
 
 void Car::Update() {
   if (!_active || _mode != Mode::chase) return;
-  Field* field = Level::Instance()->Field();
+  const Worksite* field = _worksite.Get();
   if (field == nullptr) return;
   const float sz = _blockSize.Size().z;
   const Vec3 m = field->CurrentPosition();
@@ -46,16 +47,18 @@ void Car::Update() {
 
   engine::SceneObject* cell = field->GetObjectByGridPos({0.0f, row + 1.0f});
   const Blob* blob = cell != nullptr ? cell->GetComponent<Blob>() : nullptr;
-  if (cell == nullptr || (blob != nullptr && blob->level < field->MaxBlobLevel)) {
+  if (cell == nullptr || (blob != nullptr && blob->level < field->HoleCompleteLevel())) {
     _mode = Mode::idle;
     return;
   }
 
   GetTransform().SetPosition(m - distance * forward);
   if (_t < 1.0f) {
-    distance = _prevDistance + (_newDistance - _prevDistance) * Tools::Easing::EaseInOutQuad(std::clamp(_t, 0.0f, 1.0f));
+    distance =
+        _prevDistance + (_newDistance - _prevDistance) * Tools::Easing::EaseInOutQuad(std::clamp(_t, 0.0f, 1.0f));
     _t += engine::Time::Delta();
-    if (_t >= 1.0f) Tools::Pauser::Instance()->Delay(1000).ContinueWith(Tools::Pauser::Action::Bind(this, &Car::Retarget));
+    if (_t >= 1.0f)
+      Tools::Pauser::Instance()->Delay(1000).ContinueWith(Tools::Pauser::Action::Bind(this, &Car::Retarget));
   }
 }
 
@@ -80,4 +83,6 @@ engine::FrameRoutine Car::BlinkHeadLights() {
   Show(_headlights, false);
 }
 
-void Car::DescribeFields(engine::ComponentFields<Car>& fields) { fields.Field("_headlights", &Car::_headlights).Required(); }
+void Car::DescribeFields(engine::ComponentFields<Car>& fields) {
+  fields.Field("_headlights", &Car::_headlights).Required();
+}

@@ -12,6 +12,7 @@ class ComponentFields;
 namespace Tools {
 class Pauser;
 }
+class Worksite;
 
 // The chase car: it follows the machine along the centre of the road, dropping back
 // and closing in at random and now and then flashing its headlights. It stops for good
@@ -25,10 +26,13 @@ class Car final : public engine::Behaviour {
   float distance = 0.0f;  // behind the machine, in world units
   Mode _mode = Mode::chase;
   engine::Aabb _blockSize;
+  engine::Ref<Worksite> _worksite;
   float _t = 0.0f;
   float _prevDistance = 0.0f;
   float _newDistance = 0.0f;
 
+  // The field hands itself over when it makes the car, before StartChase.
+  void SetWorksite(Worksite& worksite);
   void StartChase();
 
   void Awake() override;

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "engine/content/TemplateRef.h"
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tracked.h"
-#include "engine/scene/Behaviour.h"
 #include "field/GridPositionHash.h"
 #include "field/RoadBlock.h"
+#include "field/Worksite.h"
 
 namespace engine {
 template <class T>
@@ -20,18 +21,29 @@ class Car;
 class Machine;
 
 // One level: a straight road of five columns laid out from a list of row bit masks, in
-// which a set bit leaves a hole to fill. Level copies a field template, calls Init
-// once, and destroys the field's object (and with it everything the field made) when
-// the level is left.
+// which a set bit leaves a hole to fill. Level copies a field template, hands it the
+// spawn templates and what to call at the outcome, calls Init once, and destroys the
+// field's object (and with it everything the field made) when the level is left. The
+// field hands itself, as the Worksite, to every part it makes or inits.
 //
 // The road grid maps a grid position (column -2..2, row; whole numbers as floats,
 // compared exactly) to what lies in the cell: a road block, the finish (every column
 // of the finish row), a blob being stacked, or null for a hole. A position without a
 // key is off the road; both read as null.
-class Field final : public engine::Behaviour {
+class Field final : public Worksite {
  public:
   enum class MyState : std::int32_t { idle = 0, go = 1, finishCrossed = 2, rewind = 3, carsGo = 4, levelComplete = 5 };
   using RoadGrid = std::unordered_map<engine::Vec2, engine::Ref<engine::SceneObject>, GridPositionHash>;
+  // The outcome, told to whoever built the field: won (with the cars scored) or lost.
+  using Won = engine::Callback<int>;
+  using Lost = engine::Callback<>;
+
+  // Before Init: what the run spawns from (null: nothing), and the outcome's handlers.
+  void SetSpawns(SpawnTemplates* spawns);
+  void SetOutcomeHandlers(Won onWon, Lost onLost) {
+    _onWon = std::move(onWon);
+    _onLost = std::move(onLost);
+  }
 
   // Lays the level out and starts its flow: counters, cell size, road, the start-up
   // hand-over, then the "Total holes " line.
@@ -42,10 +54,13 @@ class Field final : public engine::Behaviour {
   // Called by Level before it throws the field away; there is nothing to let go of.
   void Cleanup() {}
 
-  engine::SceneObject* GetObjectByGridPos(engine::Vec2 p) const;
-  void SetBlockAt(engine::Vec2 p, engine::SceneObject* block);
-  engine::Vec3 BlockWorldPosition(engine::Vec2 grid) const;
-  engine::Aabb BlockSize() const { return _blockBounds; }
+  engine::SceneObject* GetObjectByGridPos(engine::Vec2 p) const override;
+  void SetBlockAt(engine::Vec2 p, engine::SceneObject* block) override;
+  engine::Vec3 BlockWorldPosition(engine::Vec2 grid) const override;
+  engine::Aabb BlockSize() const override { return _blockBounds; }
+  std::int32_t HoleCompleteLevel() const override { return MaxBlobLevel; }
+  float CameraLead() const override { return CameraOffset; }
+  const SpawnTemplates& Spawns() const override;
 
   // The run's progress: (holes filled - weight eaten) / holes laid, in float; it
   // follows IEEE rules when no hole was laid.
@@ -67,13 +82,13 @@ class Field final : public engine::Behaviour {
   // start-up at once on later levels.
   void Play();
   // The machine's grid row is still on the road before the finish rows' end.
-  bool IsInWorkArea() const;
+  bool IsInWorkArea() const override;
   // The machine's distance along the road.
-  engine::Vec3 CurrentPosition() const;
+  engine::Vec3 CurrentPosition() const override;
   // A stack reached MaxBlobLevel: one more hole filled.
-  void OnHoleFilled();
+  void OnHoleFilled() override;
   // Food touched something: it is eaten and adds weight.
-  void FoodCollision(engine::SceneObject& food);
+  void FoodCollision(engine::SceneObject& food) override;
   // Every frame, in every state: the finish test and the burgers due at this row.
   void Update() override;
 
@@ -126,6 +141,9 @@ class Field final : public engine::Behaviour {
   float _obstacleSpawnDistance = 20.0f;
   float _extraWeight = 0.0f;
   float _extraCallories = 0.2f;
+  engine::Ref<SpawnTemplates> _spawns;
+  Won _onWon;
+  Lost _onLost;
 
   void BuildStraightRoad();
   void BuildRow(int nRow, int val);

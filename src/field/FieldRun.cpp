@@ -10,9 +10,9 @@
 #include "field/Burger.h"
 #include "field/Car.h"
 #include "field/Field.h"
+#include "field/SpawnTemplates.h"
 #include "framework/Pauser.h"
 #include "input/JoystickWidget.h"
-#include "level/Level.h"
 #include "level/UI.h"
 #include "machine/Machine.h"
 
@@ -20,6 +20,8 @@ using engine::Vec3;
 
 void Field::StartUpHandOver() {
   Machine* machine = _machine.Get();
+  // First of all: on later levels the screens start the run inside this hand-over.
+  machine->SetWorksite(*this);
   CameraMan* camera = CameraMan::Instance();
   camera->Reset();
   camera->Follow(&machine->Object());
@@ -54,7 +56,8 @@ void Field::Update() {
   auto listed = std::find(_burgers.begin(), _burgers.end(), row);
   if (listed != _burgers.end()) {
     _burgers.erase(listed);
-    if (::Burger* burger = Level::Instance()->Burger.Instantiate()) {
+    if (::Burger* burger = Spawns().Burger.Instantiate()) {
+      burger->SetWorksite(*this);
       burger->GetTransform().SetParent(&GetTransform(), true);
       const int k = engine::GameRandom().Range(0, 4);
       const float sx = _blockBounds.Size().x;
@@ -73,7 +76,7 @@ void Field::OnFinishCrossed() {
     pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [this](Tools::Pauser&) { Complete(); }));
     machine->HeroJumpOff();
   } else {
-    pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [](Tools::Pauser&) { Level::Instance()->LevelFailed(); }));
+    pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [this](Tools::Pauser&) { _onLost(); }));
     machine->HeroFallOff();
   }
   machine->Stop();
@@ -85,24 +88,28 @@ void Field::Complete() {
   const float sx = _blockBounds.Size().x;
   const float z = _blockBounds.Size().z * static_cast<float>(Length);
   const float spread = sx * static_cast<float>(rowSize);
+  // The template handle, not the spawns component: the bursts may outlive the scene's Level.
+  const engine::TemplateRef<engine::SceneObject> saluteLow = Spawns().saluteLow;
   for (int i = 0; i < 15; ++i) {
-    Tools::Pauser::Instance()->Delay(i * 100).ContinueWith(Tools::Pauser::Action::Free([spread, z](Tools::Pauser&) {
-      engine::SceneObject* salute = Level::Instance()->saluteLow.Instantiate();
-      if (salute == nullptr) return;
-      const float x = engine::GameRandom().Range(-spread, spread);
-      salute->GetTransform().SetPosition({x, 3.0f, z});
-    }));
+    Tools::Pauser::Instance()->Delay(i * 100).ContinueWith(
+        Tools::Pauser::Action::Free([spread, z, saluteLow](Tools::Pauser&) {
+          engine::SceneObject* salute = saluteLow.Instantiate();
+          if (salute == nullptr) return;
+          const float x = engine::GameRandom().Range(-spread, spread);
+          salute->GetTransform().SetPosition({x, 3.0f, z});
+        }));
   }
-  Level::Instance()->LevelComplete(_scoredCars);
+  _onWon(_scoredCars);
 }
 
 void Field::AddChaseCar() {
-  const auto& cars = Level::Instance()->cars;
+  const auto& cars = Spawns().cars;
   if (cars.empty()) return;
   const int pick = engine::GameRandom().Range(0, static_cast<int>(cars.size()));
   Car* car = cars[static_cast<std::size_t>(pick)].Instantiate();
   if (car == nullptr) return;
   _chaseCar = car;
+  car->SetWorksite(*this);
   car->GetTransform().SetPosition(CurrentPosition());
   car->StartChase();
   car->GetTransform().SetParent(&GetTransform(), true);
@@ -127,4 +134,11 @@ void Field::FoodCollision(engine::SceneObject& food) {
   _extraWeight += _extraCallories;
   food.GetScene().Destroy(food);
   if (Machine* machine = _machine.Get()) machine->Progress(Progress());
+}
+
+void Field::SetSpawns(SpawnTemplates* spawns) { _spawns = spawns; }
+
+const SpawnTemplates& Field::Spawns() const {
+  const SpawnTemplates* spawns = _spawns.Get();
+  return spawns != nullptr ? *spawns : SpawnTemplates::None();
 }

@@ -43,7 +43,7 @@ bool IsOpenHole(const Field& field, engine::Vec2 cell) {
 
 }  // namespace
 
-Bot::Bot(engine::HeadlessPointer& pointer, Options options) : pointer_(pointer), options_(options) {
+Bot::Bot(engine::ScriptedPointer& pointer, Options options) : pointer_(pointer), options_(options) {
   pointer_.SetTouchSupported(true);  // a phone
 }
 

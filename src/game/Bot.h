@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/backend/headless/HeadlessPointer.h"
+#include "engine/input/ScriptedPointer.h"
 #include "engine/core/Math.h"
 
 class Burger;
@@ -23,7 +23,7 @@ class Bot {
     int tapDelayFrames = 20;  // how long it looks at a screen before tapping
   };
 
-  Bot(engine::HeadlessPointer& pointer, Options options);
+  Bot(engine::ScriptedPointer& pointer, Options options);
 
   // Decides the pointer for the coming frame.
   void BeforeFrame();
@@ -37,7 +37,7 @@ class Bot {
   void Steer(const Field& field, const Machine& machine);
   void Tap();
 
-  engine::HeadlessPointer& pointer_;
+  engine::ScriptedPointer& pointer_;
   Options options_;
   bool fingerDown_ = false;
   bool steering_ = false;

@@ -132,7 +132,7 @@ std::optional<InputScript> InputScript::Parse(std::istream& in, std::string& err
   return script;
 }
 
-void InputScript::Apply(std::uint64_t frame, engine::HeadlessPointer& pointer) const {
+void InputScript::Apply(std::uint64_t frame, engine::ScriptedPointer& pointer) const {
   const auto found = frames_.find(frame);
   if (found == frames_.end()) return;
   const InputFrame& entry = found->second;

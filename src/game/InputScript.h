@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/headless/HeadlessPointer.h"
+#include "engine/input/ScriptedPointer.h"
 #include "engine/input/PointerState.h"
 
 namespace game {
@@ -56,7 +56,7 @@ class InputRecorder {
   std::optional<InputFrame> last_;
 };
 
-// A parsed input file, ready to drive a HeadlessPointer.
+// A parsed input file, ready to drive a ScriptedPointer.
 class InputScript {
  public:
   // Nullopt with "line N: why" in error when the text is not a valid input file.
@@ -66,7 +66,7 @@ class InputScript {
   // The frame the file ends the run at (its "end" line, or its last line).
   std::uint64_t LastFrame() const { return lastFrame_; }
   // Sets the pointer for frame `frame` if a line starts there.
-  void Apply(std::uint64_t frame, engine::HeadlessPointer& pointer) const;
+  void Apply(std::uint64_t frame, engine::ScriptedPointer& pointer) const;
 
  private:
   InputHeader header_;

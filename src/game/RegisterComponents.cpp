@@ -22,6 +22,7 @@
 #include "field/Car.h"
 #include "field/Field.h"
 #include "field/RoadBlock.h"
+#include "field/SpawnTemplates.h"
 #include "input/InputManager.h"
 #include "input/JoystickWidget.h"
 #include "level/BigCounter.h"
@@ -33,6 +34,7 @@
 #include "machine/HumanIK.h"
 #include "machine/Machine.h"
 #include "machine/Plank.h"
+#include "services/ThirdPartyIntegrations.h"
 
 namespace game {
 
@@ -64,6 +66,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<RoadBlock>("RoadBlock");
   registry.Register<Burger>("Burger");
   registry.Register<Car>("Car");
+  registry.Register<SpawnTemplates>("SpawnTemplates");
 
   // Machine and hero
   registry.Register<Machine>("Machine");
@@ -81,6 +84,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraMan>("CameraMan");
   registry.Register<CameaPosition>("CameaPosition");
   registry.Register<SelfDestructible>("SelfDestructible");
+
+  // Service start-up.
+  registry.Register<Brenvik::ThirdPartyIntegrations>("ThirdPartyIntegrations");
 }
 
 }  // namespace game

@@ -4,30 +4,28 @@
 #include "engine/content/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "field/Burger.h"
 #include "field/Car.h"
 #include "field/Field.h"
+#include "field/SpawnTemplates.h"
 #include "level/BigCounter.h"
 #include "level/UI.h"
 
 void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
   fields.Field("_firstField", &Level::_firstField).Required();
-  fields.Field("shortDustFx", &Level::shortDustFx);
-  fields.Field("dropEffect", &Level::dropEffect);
-  fields.Field("saluteLow", &Level::saluteLow);
-  fields.Field("cars", &Level::cars);
-  fields.Field("Burger", &Level::Burger);
-  // A chase car is picked from cars: a chain that asks for one needs at least one.
+  // A chase car is picked from the SpawnTemplates' cars beside Level: a chain that asks
+  // for one needs at least one.
   fields.CheckPrepared([](const engine::PreparedComponent& level, engine::ComponentCheck& out) {
     const auto* first = level.Value<engine::TemplateRef<::Field>>("_firstField");
-    const auto* carList = level.Value<std::vector<engine::TemplateRef<::Car>>>("cars");
+    const engine::PreparedComponent* spawns = out.Sibling(typeid(SpawnTemplates));
+    const auto* carList = spawns != nullptr ? spawns->Value<std::vector<engine::TemplateRef<::Car>>>("cars") : nullptr;
     if (first == nullptr || !first->IsSet() || (carList != nullptr && !carList->empty())) return;
     std::vector<const engine::Template*> seen;
     for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
       if (std::find(seen.begin(), seen.end(), t.Get()) != seen.end()) break;
       seen.push_back(t.Get());
       if (const bool* chase = t.FieldValue<bool>("ChaseCarEnabled"); chase != nullptr && *chase) {
-        out.Fail("cars", "no car templates, but level '" + t.Get()->Name() + "' has a chase car");
+        out.Fail("_firstField",
+                 "no car templates (SpawnTemplates.cars), but level '" + t.Get()->Name() + "' has a chase car");
         return;
       }
       const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
@@ -67,6 +65,9 @@ engine::FrameRoutine Level::BuildLevel(int level) {
     co_return;
   }
   _field = field;
+  field->SetSpawns(Object().GetComponent<SpawnTemplates>());
+  field->SetOutcomeHandlers(::Field::Won::Bind(this, &Level::LevelComplete),
+                            ::Field::Lost::Bind(this, &Level::LevelFailed));
   field->Init();
 }
 

@@ -13,14 +13,13 @@ namespace engine {
 template <class T>
 class ComponentFields;
 }  // namespace engine
-class Burger;
-class Car;
 class Field;
 
 // The spine of the game: it starts level 0 when the scene loads, keeps the index of
 // the level being played and the coin total, and builds each level's Field by copying
 // a template out of the chain _firstField -> Next -> ... (which it walks cyclically).
-// It also holds the templates of effects, cars and food that the run spawns.
+// It hands each field the spawn templates beside it in the scene (SpawnTemplates) and
+// its own end-of-level handlers.
 //
 // Between StartLevel and the new field's build, Field() reads the old field for the
 // rest of the frame in which it was destroyed (it is whole until the frame ends) and
@@ -53,16 +52,6 @@ class Level final : public Tools::Singleton<Level> {
 
  private:
   engine::TemplateRef<::Field> _firstField;
-
- public:
-  // Scene data the run's parts spawn from.
-  engine::TemplateRef<engine::SceneObject> shortDustFx;
-  engine::TemplateRef<engine::SceneObject> dropEffect;
-  engine::TemplateRef<engine::SceneObject> saluteLow;
-  std::vector<engine::TemplateRef<::Car>> cars;
-  engine::TemplateRef<::Burger> Burger;
-
- private:
   std::int32_t _currentLevel = 0;
   engine::Ref<::Field> _field;
   std::int32_t _coins = 0;

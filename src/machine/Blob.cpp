@@ -2,21 +2,26 @@
 
 #include <algorithm>
 
-#include "engine/content/ComponentFields.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
-#include "field/Field.h"
+#include "field/SpawnTemplates.h"
+#include "field/Worksite.h"
 #include "framework/Easing.h"
-#include "level/Level.h"
 
 using engine::Vec3;
 
 void Blob::Awake() {
   level = 0;
   _t = 2.0f;
-  if (Field* field = Level::Instance()->Field()) _blockSize = field->BlockSize();
+  _sy = _blockSize.Size().y / 6.0f;
+}
+
+void Blob::SetWorksite(Worksite& worksite) {
+  _worksite = &worksite;
+  _blockSize = worksite.BlockSize();
   _sy = _blockSize.Size().y / 6.0f;
 }
 
@@ -28,10 +33,11 @@ void Blob::AnimDown() {
   const float rx = random.Range(-0.5f * e.x, 0.5f * e.x);
   const float rz = random.Range(-0.5f * e.z, 0.5f * e.z);
   _srcPos = p + Vec3(0, 1, 0) * blobSpawnHeight + Vec3(1, 0, 0) * rx + Vec3(0, 0, 1) * rz;
-  _targetPos = p - Vec3(0, 1, 0) * size.y + Vec3(0, 1, 0) * _sy * static_cast<float>(level + 1) -
-               Vec3(0, 1, 0) * _sy * 0.1f;
+  _targetPos =
+      p - Vec3(0, 1, 0) * size.y + Vec3(0, 1, 0) * _sy * static_cast<float>(level + 1) - Vec3(0, 1, 0) * _sy * 0.1f;
   _t = 0.0f;
-  if (engine::SceneObject* dust = Level::Instance()->shortDustFx.Instantiate())
+  const Worksite* worksite = _worksite.Get();
+  if (engine::SceneObject* dust = worksite != nullptr ? worksite->Spawns().shortDustFx.Instantiate() : nullptr)
     dust->GetTransform().SetPosition(_srcPos);
 }
 
@@ -41,7 +47,8 @@ void Blob::Spread() {
 
 void Blob::Update() {
   if (_t > 1.0f) return;
-  GetTransform().SetPosition(_srcPos + (_targetPos - _srcPos) * std::clamp(Tools::Easing::EaseOutQuart(_t), 0.0f, 1.0f));
+  GetTransform().SetPosition(_srcPos +
+                             (_targetPos - _srcPos) * std::clamp(Tools::Easing::EaseOutQuart(_t), 0.0f, 1.0f));
   _t += engine::Time::Delta() * 5.0f;
   if (_t >= 1.0f) {
     Spread();

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
-#include "field/Field.h"
-#include "level/Level.h"
+#include "field/SpawnTemplates.h"
+#include "field/Worksite.h"
 #include "machine/Blob.h"
 #include "machine/Machine.h"
 
@@ -16,7 +16,7 @@ void Caret::Init(Machine& machine) {
 }
 
 void Caret::CheckBottom() {
-  Field* field = Level::Instance()->Field();
+  const Worksite* field = _worksite.Get();
   Machine* machine = _machine.Get();
   if (field == nullptr || machine == nullptr) return;
   engine::SceneObject* bottom = field->GetObjectByGridPos(machine->Position());
@@ -35,7 +35,7 @@ void Caret::Update() {
   }
   if (_tDrop <= 1.0f) return;
 
-  Field* field = Level::Instance()->Field();
+  Worksite* field = _worksite.Get();
   Machine* machine = _machine.Get();
   if (field == nullptr || machine == nullptr) return;
   if (!field->IsInWorkArea()) return;  // dormant until Init, with the timer left at 2
@@ -45,6 +45,7 @@ void Caret::Update() {
     for (int i = 0; i < kStackSize; ++i) {
       Blob* blob = _blobPrefab.Instantiate();
       if (blob == nullptr) break;
+      blob->SetWorksite(*field);
       blob->GetTransform().SetPosition(field->BlockWorldPosition(machine->Position()));
       blob->GetTransform().SetParent(&fieldTransform, true);
       blob->level = i;
@@ -52,16 +53,18 @@ void Caret::Update() {
       field->SetBlockAt(machine->Position(), &blob->Object());
     }
     engine::Services::Haptics().Vibrate(kStackVibrationMs);
-  } else if (const Blob* below = _bottomObject->GetComponent<Blob>(); below && below->level < field->MaxBlobLevel) {
+  } else if (const Blob* below = _bottomObject->GetComponent<Blob>();
+             below && below->level < field->HoleCompleteLevel()) {
     if (Blob* blob = _blobPrefab.Instantiate()) {
+      blob->SetWorksite(*field);
       const engine::Vec3 at = field->BlockWorldPosition(machine->Position());
       blob->GetTransform().SetPosition(at);
       blob->level = below->level + 1;
       blob->GetTransform().SetParent(&fieldTransform, true);
       blob->AnimDown();
       field->SetBlockAt(machine->Position(), &blob->Object());
-      if (blob->level == field->MaxBlobLevel) {
-        if (engine::SceneObject* effect = Level::Instance()->dropEffect.Instantiate())
+      if (blob->level == field->HoleCompleteLevel()) {
+        if (engine::SceneObject* effect = field->Spawns().dropEffect.Instantiate())
           effect->GetTransform().SetPosition(at);
         field->OnHoleFilled();
       }

@@ -11,6 +11,7 @@ class ComponentFields;
 
 class Blob;
 class Machine;
+class Worksite;
 
 // The machine's dropper. Every frame of a run it looks at the road cell under it: into
 // a hole it drops a stack of five blobs at once, onto an unfinished stack one more
@@ -20,11 +21,13 @@ class Caret final : public engine::Behaviour {
   engine::TemplateRef<Blob> _blobPrefab;
   float _tDrop = 0.0f;  // 0: a drop step may run; 2: stopped outside the work area
   engine::Ref<Machine> _machine;
+  engine::Ref<Worksite> _worksite;  // the field it fills, handed over by its machine
   bool Active = false;
   engine::Ref<engine::SceneObject> _bottomObject;
 
   // Arms the caret for a run with the machine whose grid position it follows.
   void Init(Machine& machine);
+  void SetWorksite(Worksite& worksite) { _worksite = &worksite; }
   void Idle() { Active = false; }
 
   void Update() override;

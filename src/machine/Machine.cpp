@@ -4,15 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/content/ComponentFields.h"
 #include "camera/CameraMan.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameClock.h"
-#include "field/Field.h"
+#include "field/Worksite.h"
 #include "framework/Easing.h"
 #include "input/JoystickWidget.h"
-#include "level/Level.h"
 #include "machine/Caret.h"
 #include "machine/Hero.h"
 
@@ -24,13 +23,18 @@ void Machine::Awake() {
   _baseRotation = GetTransform().LocalRotation();
 }
 
+void Machine::SetWorksite(Worksite& worksite) {
+  _worksite = &worksite;
+  if (Caret* caret = _caret.Get()) caret->SetWorksite(worksite);
+}
+
 void Machine::Init() {
   _distance = Vec3(0.0f);
   GetTransform().SetPosition(_distance + _machineDelta);
 }
 
 void Machine::StartMachine() {
-  if (Field* field = Level::Instance()->Field()) _blockSize = field->BlockSize().Size();
+  if (Worksite* worksite = _worksite.Get()) _blockSize = worksite->BlockSize().Size();
   _speed = kRunSpeed;
   _cy = 0;
   _cx = 0;
@@ -87,9 +91,9 @@ void Machine::Update() {
   _cy = RowUnderCaret(_distance.z, _machineDelta.z, _blockSize.z);
   engine::Log::Info([this] { return std::to_string(_cy); });
 
-  Field* field = Level::Instance()->Field();
-  if (CameraMan* camera = CameraMan::Instance(); camera != nullptr && field != nullptr)
-    camera->SetPosition(_distance - Vec3(0, 0, 1) * field->CameraOffset);
+  const Worksite* worksite = _worksite.Get();
+  if (CameraMan* camera = CameraMan::Instance(); camera != nullptr && worksite != nullptr)
+    camera->SetPosition(_distance - Vec3(0, 0, 1) * worksite->CameraLead());
 
   const engine::Vec2 d = JoystickWidget::Instance()->Delta();
   transform.SetLocalRotation(engine::AngleAxis(d.x * -15.0f, {0, 0, 1}));
@@ -102,7 +106,8 @@ void Machine::Update() {
   _machineDelta += (Vec3(0, 0, 1) * (sy * _blockSize.z) - _machineDelta) * dt * 15.0f;
 
   if (_t >= 1.0f) _t = 0.0f;
-  if (caret != nullptr) caret->GetTransform().SetLocalPosition(_caretPrev + (_caretNext - _caretPrev) * std::clamp(_t, 0.0f, 1.0f));
+  if (caret != nullptr)
+    caret->GetTransform().SetLocalPosition(_caretPrev + (_caretNext - _caretPrev) * std::clamp(_t, 0.0f, 1.0f));
   _t += dt * 5.0f;
   if (_t >= 1.0f) _cx = static_cast<int>(std::floor(sx));
 }

@@ -11,6 +11,7 @@ class ComponentFields;
 
 class Caret;
 class Hero;
+class Worksite;
 
 // The road machine. During a run it drives along +z by itself; the joystick's
 // sideways deflection picks the column under the caret (and banks the machine), the
@@ -20,6 +21,7 @@ class Machine final : public engine::Behaviour {
  public:
   enum class MachineState { idle = 0, go = 1, stop = 2 };
 
+  engine::Ref<Worksite> _worksite;  // the field it works on, handed over before Init
   engine::Ref<Caret> _caret;
   engine::Ref<Hero> _hero;
   engine::Ref<engine::SceneObject> _toilet;  // the seat; sent away at the finish
@@ -36,6 +38,8 @@ class Machine final : public engine::Behaviour {
   MachineState _state = MachineState::stop;
   engine::Quat _baseRotation = engine::QuatIdentity();
 
+  // The field hands itself over before Init; the machine passes it on to its caret.
+  void SetWorksite(Worksite& worksite);
   void Init();
   void StartMachine();
   // The cell under the caret: (column offset from the centre, row).

@@ -5,9 +5,9 @@
 #include "engine/content/ComponentFields.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "field/Field.h"
+#include "field/SpawnTemplates.h"
+#include "field/Worksite.h"
 #include "framework/Easing.h"
-#include "level/Level.h"
 
 using engine::Vec3;
 
@@ -15,21 +15,28 @@ void Plank::Awake() {
   level = 0;
   _t = 2.0f;
   if (auto* renderer = Object().GetComponent<engine::MeshRenderer>()) _bounds = renderer->WorldBounds();
-  if (Field* field = Level::Instance()->Field()) _blockSize = field->BlockSize();
+}
+
+void Plank::SetWorksite(Worksite& worksite) {
+  _worksite = &worksite;
+  _blockSize = worksite.BlockSize();
 }
 
 void Plank::PutDown() {
   const Vec3 p = GetTransform().Position();
   _srcPos = p + Vec3(0, 1, 0) * plankSpawnHeight;
-  _targetPos = p - Vec3(0, 1, 0) * _blockSize.Size().y + Vec3(0, 1, 0) * _bounds.Size().y * static_cast<float>(level + 1);
+  _targetPos =
+      p - Vec3(0, 1, 0) * _blockSize.Size().y + Vec3(0, 1, 0) * _bounds.Size().y * static_cast<float>(level + 1);
   _t = 0.0f;
-  if (engine::SceneObject* dust = Level::Instance()->shortDustFx.Instantiate())
+  const Worksite* worksite = _worksite.Get();
+  if (engine::SceneObject* dust = worksite != nullptr ? worksite->Spawns().shortDustFx.Instantiate() : nullptr)
     dust->GetTransform().SetPosition(_srcPos);
 }
 
 void Plank::Update() {
   if (_t > 1.0f) return;
-  GetTransform().SetPosition(_srcPos + (_targetPos - _srcPos) * std::clamp(Tools::Easing::EaseOutQuart(_t), 0.0f, 1.0f));
+  GetTransform().SetPosition(_srcPos +
+                             (_targetPos - _srcPos) * std::clamp(Tools::Easing::EaseOutQuart(_t), 0.0f, 1.0f));
   _t += engine::Time::Delta() * 5.0f;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Tracked.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
 template <class T>
 class ComponentFields;
 }  // namespace engine
+class Worksite;
 
 // A second kind of filler piece: the blob's fall, sized by its own height. The drop
 // step uses blobs only; a template may drop planks through PutDown.
@@ -19,6 +21,10 @@ class Plank final : public engine::Behaviour {
   int level = 0;
   engine::Aabb _bounds;
   engine::Aabb _blockSize;
+  engine::Ref<Worksite> _worksite;  // the field whose hole it fills
+
+  // The field (or whoever drops the plank for it) hands itself over after making it.
+  void SetWorksite(Worksite& worksite);
 
   void PutDown();
 

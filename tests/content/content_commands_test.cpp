@@ -5,7 +5,7 @@
 
 #include "ContentFixtures.h"
 #include "TestWorld.h"
-#include "game/SimCommand.h"
+#include "shell/headless/SimCommand.h"
 #include "tools/LintCommand.h"
 #include "tools/PreviewCommand.h"
 
@@ -31,7 +31,7 @@ TEST(LintCommand, EveryShippedFileIsOk) {
   files.push_back((shipped / "scene.json").string());
   for (const char* folder : {"templates", "levels"})
     for (const auto& item : std::filesystem::directory_iterator(shipped / folder)) files.push_back(item.path());
-  const CommandRun run = Capture(tools::RunLint, files);
+  const CommandRun run = Capture(leveltools::RunLint, files);
   EXPECT_EQ(run.out, "ok\n");
   EXPECT_EQ(run.code, 0);
 }
@@ -40,14 +40,14 @@ TEST(LintCommand, EveryShippedFileIsOk) {
 // the tree's template of the same name.
 TEST(LintCommand, PrintsTheProblemsAndFails) {
   const std::string broken = FixturePath("broken/values_not_integers.json").generic_string();
-  const CommandRun run = Capture(tools::RunLint, {"--content", FixturePath("base").string(), broken});
+  const CommandRun run = Capture(leveltools::RunLint, {"--content", FixturePath("base").string(), broken});
   EXPECT_EQ(run.out, broken + ": Field._values: expected an array of integers\n");
   EXPECT_EQ(run.code, 1);
 }
 
 TEST(PreviewCommand, PrintsTheRoadFromTheStartToTheFinish) {
   testing_support::TestWorld world;  // quiet log, clean records
-  const CommandRun run = Capture(tools::RunPreview, {FixturePath("base/levels/a.json").string()});
+  const CommandRun run = Capture(leveltools::RunPreview, {FixturePath("base/levels/a.json").string()});
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_NE(run.out.find(" row -2 -1  0 +1 +2\n   0  #  #  #  #  #\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  15  #  #  #  #  #\n  16  #  #  .  #  #\n"), std::string::npos) << run.out;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "game/GameContent.h"
 
 namespace {

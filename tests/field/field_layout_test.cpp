@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "TestWorld.h"
 #include "engine/scene/Transform.h"
 #include "field/Field.h"

@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "ContentFixtures.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 #include "engine/services/ScopedServices.h"
 #include "engine/services/Vibration.h"
 #include "field/Field.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
-#include "game/GameSession.h"
 #include "input/JoystickWidget.h"
 #include "level/Level.h"
 #include "machine/Machine.h"
+#include "shell/headless/GameSession.h"
 
 namespace run_fixture {
 
@@ -27,13 +30,14 @@ class RunFixture {
     Tools::SingletonRecords::ResetAllForTests();
     Tools::Pauser::ResetIdsForTests();
     game::GameSession::Options options;
+    options.content = content_fixtures::ShippedContent();
     options.seed = seed;
     options.replacedTemplates["level01"] =
         R"({ "extends": "field_base", "components": { "Field": )" + fieldValues + " } }";
     session_ = std::make_unique<game::GameSession>(options);
     std::string problems;
-    booted_ = session_->Boot(problems);
-    EXPECT_TRUE(booted_) << problems;
+    // A failed boot stops the test here, with the content's problems as its one message.
+    if (!session_->Boot(problems)) throw std::runtime_error("the game did not boot:\n" + problems);
     session_->Pointer().SetTouchSupported(true);
   }
   ~RunFixture() {
@@ -90,7 +94,6 @@ class RunFixture {
   engine::RecordingVibration vibration_;
   engine::ScopedServices services_{{nullptr, nullptr, nullptr, nullptr, &vibration_}};
   std::unique_ptr<game::GameSession> session_;
-  bool booted_ = false;
   bool held_ = false;
 };
 

@@ -2,11 +2,12 @@
 // third on none is won with the joystick at rest.
 #include <gtest/gtest.h>
 
+#include "ContentFixtures.h"
 #include "engine/core/Log.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
 #include "game/Bot.h"
-#include "game/GameSession.h"
+#include "shell/headless/GameSession.h"
 #include "game/OutcomeWatcher.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::vector<game::Outcome> PlayOutcomes(int count, bool steer, std::uint64_t see
   engine::Log::SetMinLevel(engine::LogLevel::Warning);  // the run's per-frame lines
   std::vector<game::Outcome> outcomes;
   {
-    game::GameSession session({{}, {}, seed, {}});
+    game::GameSession session({content_fixtures::ShippedContent(), {}, seed, {}});
     std::string problems;
     EXPECT_TRUE(session.Boot(problems)) << problems;
     game::Bot bot(session.Pointer(), game::Bot::Options{steer});

@@ -4,16 +4,19 @@
 
 #include <sstream>
 
+#include "ContentFixtures.h"
+#include "TempDir.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 #include "field/Field.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
 #include "game/Bot.h"
-#include "game/GameSession.h"
 #include "game/InputScript.h"
 #include "game/OutcomeWatcher.h"
 #include "input/JoystickWidget.h"
 #include "level/Level.h"
+#include "shell/headless/GameSession.h"
 
 namespace {
 
@@ -25,14 +28,16 @@ struct RunResult {
 };
 
 // Runs the shipped game for `frames` frames, driven by the bot (recording its input)
-// or by a script.
-RunResult Play(std::uint64_t frames, std::ostream* record, const InputScript* script) {
+// or by a script, on the settings in settingsDir (the same install: the same user id).
+RunResult Play(std::uint64_t frames, std::ostream* record, const InputScript* script,
+               const std::filesystem::path& settingsDir) {
   Tools::SingletonRecords::ResetAllForTests();
   Tools::Pauser::ResetIdsForTests();
   RunResult result;
   {
     engine::CapturingLogSink log;
-    game::GameSession session({{}, {}, script ? script->Header().seed : 7, {}});
+    game::GameSession session(
+        {content_fixtures::ShippedContent(), settingsDir, script ? script->Header().seed : 7, {}});
     std::string problems;
     EXPECT_TRUE(session.Boot(problems)) << problems;
     std::optional<game::Bot> bot;
@@ -57,8 +62,9 @@ RunResult Play(std::uint64_t frames, std::ostream* record, const InputScript* sc
 }
 
 TEST(Replay, ARecordedBotRunPlaysBackExactly) {
+  testing_support::TempDir install;
   std::stringstream file;
-  const RunResult recorded = Play(2400, &file, nullptr);
+  const RunResult recorded = Play(2400, &file, nullptr, install.Path());
   ASSERT_GE(recorded.outcomes.size(), 2u);
 
   std::string error;
@@ -66,7 +72,7 @@ TEST(Replay, ARecordedBotRunPlaysBackExactly) {
   ASSERT_TRUE(script) << error;
   EXPECT_EQ(script->Header().seed, 7u);
   EXPECT_EQ(script->LastFrame(), 2400u);
-  const RunResult replayed = Play(script->LastFrame(), nullptr, &*script);
+  const RunResult replayed = Play(script->LastFrame(), nullptr, &*script, install.Path());
   EXPECT_EQ(replayed.outcomes, recorded.outcomes);
   EXPECT_EQ(replayed.log, recorded.log);
 }
@@ -86,7 +92,7 @@ TEST(Replay, AHandWrittenScriptTapsAndDrags) {
   ASSERT_TRUE(script) << error;
 
   Tools::SingletonRecords::ResetAllForTests();
-  game::GameSession session({{}, {}, 1, {}});
+  game::GameSession session({content_fixtures::ShippedContent(), {}, 1, {}});
   std::string problems;
   ASSERT_TRUE(session.Boot(problems)) << problems;
   for (std::uint64_t f = 1; f <= 75; ++f) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "field/Burger.h"
 #include "field/Car.h"
+#include "field/SpawnTemplates.h"
 #include "level/UI.h"
 #include "machine/Blob.h"
 #include "machine/Caret.h"
@@ -76,11 +77,12 @@ TEST(Run, HalfTheHolesIsNotEnough) {
   EXPECT_FLOAT_EQ(field.Progress(), 0.5f);
   run.Step(61);
   EXPECT_EQ(Headline(), "Level 1 failed");
-  // The tap replays the same level: index 0 again, with its prompt, on a new field.
+  // The tap replays the same level: index 0 again, with its prompt, on a new field
+  // (the allocator may well put it where the old one was, so liveness tells them apart).
   run.Step(130);
   run.Tap();
   run.WaitForField();
-  EXPECT_FALSE(first.IsAlive());
+  EXPECT_FALSE(first);
   EXPECT_EQ(Level::Instance()->CurrentLevel(), 0);
 }
 
@@ -113,10 +115,10 @@ TEST(Run, AStackDropsFiveThenTheCompletingBlobThenNothing) {
     std::vector<int> finalStack;
     int filled;
   };
-  for (const Case& c : {Case{5, {0, 1, 2, 3, 4, 5}, 1}, Case{4, {0, 1, 2, 3, 4}, 0},
-                        Case{7, {0, 1, 2, 3, 4, 5, 6, 7}, 1}}) {
-    RunFixture run(R"({ "Length": 4, "_values": [4], "SkipRows": 16, "MaxBlobLevel": )" +
-                   std::to_string(c.maxLevel) + " }");
+  for (const Case& c :
+       {Case{5, {0, 1, 2, 3, 4, 5}, 1}, Case{4, {0, 1, 2, 3, 4}, 0}, Case{7, {0, 1, 2, 3, 4, 5, 6, 7}, 1}}) {
+    RunFixture run(R"({ "Length": 4, "_values": [4], "SkipRows": 16, "MaxBlobLevel": )" + std::to_string(c.maxLevel) +
+                   " }");
     Field& field = run.WaitForField();
     run.Tap();
     const Vec2 hole(0, 16);
@@ -164,10 +166,10 @@ TEST(Run, ABurgerIsEatenInTheDroppersOrTheCentreColumnAndPassesElsewhere) {
     int eaten;
   };
   const Case cases[] = {
-      {0.0f, {0}, 1},     // the dropper and the character both stand in the centre
-      {0.0f, {1}, 0},     // next column over: flies past
-      {0.55f, {2}, 1},    // under the dropper at the right edge
-      {0.55f, {1}, 0},    // beside the dropper, with the machine leaning hard right
+      {0.0f, {0}, 1},   // the dropper and the character both stand in the centre
+      {0.0f, {1}, 0},   // next column over: flies past
+      {0.55f, {2}, 1},  // under the dropper at the right edge
+      {0.55f, {1}, 0},  // beside the dropper, with the machine leaning hard right
   };
   for (const Case& c : cases) {
     RunFixture run(R"({ "Length": 60, "_values": [0], "SkipRows": 4 })");
@@ -179,7 +181,8 @@ TEST(Run, ABurgerIsEatenInTheDroppersOrTheCentreColumnAndPassesElsewhere) {
     const float sz = field.BlockSize().Size().z;
     std::vector<engine::Ref<Burger>> burgers;
     for (int column : c.burgerColumns) {
-      Burger* burger = Level::Instance()->Burger.Instantiate();
+      Burger* burger = field.Spawns().Burger.Instantiate();
+      burger->SetWorksite(field);
       burger->GetTransform().SetParent(&field.GetTransform(), true);
       burger->Init({sx * static_cast<float>(column), 6.0f, field.CurrentPosition().z + 20.0f * sz});
       burgers.emplace_back(burger);
@@ -263,8 +266,8 @@ TEST(Machine, TheCaretsColumnIsTheFloorOfFourColumnsPerDeflection) {
     float dx;
     int column;
   };
-  for (const Case c : {Case{0.0f, 0}, Case{0.5f, 2}, Case{-0.5f, -2}, Case{-0.01f, -1}, Case{0.01f, 0},
-                       Case{0.3f, 1}, Case{-0.3f, -2}, Case{0.9f, 2}, Case{-3.0f, -2}})
+  for (const Case c : {Case{0.0f, 0}, Case{0.5f, 2}, Case{-0.5f, -2}, Case{-0.01f, -1}, Case{0.01f, 0}, Case{0.3f, 1},
+                       Case{-0.3f, -2}, Case{0.9f, 2}, Case{-3.0f, -2}})
     EXPECT_EQ(Machine::ColumnForDeflection(c.dx), c.column) << "dx " << c.dx;
   EXPECT_EQ(Machine::RowUnderCaret(0.0f, 0.0f, 2.0f), 1);
   EXPECT_EQ(Machine::RowUnderCaret(1.99f, 0.0f, 2.0f), 1);

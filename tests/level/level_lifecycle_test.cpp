@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "TestWorld.h"
 #include "field/Field.h"
 #include "game/GameContent.h"
@@ -21,7 +21,7 @@ class LevelFixture {
   explicit LevelFixture(const std::string& first = "a", const std::string& cars = "[]") {
     content_fixtures::AddFixtureTree(content_.Library(), "base", false);
     content_.Library().AddSceneFile("t/scene.json", R"({ "objects": [ { "name": "Level", "components": {
-      "Level": { "_firstField": ")" + first + R"(", "cars": )" +
+      "Level": { "_firstField": ")" + first + R"(" }, "SpawnTemplates": { "cars": )" +
                                                         cars + R"( } } } ] })");
     built_ = content_.Library().Build();
   }
@@ -116,7 +116,6 @@ TEST(LevelLifecycle, WhatFieldReadsWhileTheNextLevelIsBuilt) {
   fixture.World().Step(3);
   Field* old = level.Field();
   ASSERT_NE(old, nullptr);
-  const engine::Ref<Field> oldHandle(old);
   const std::size_t objectsWithOneField = fixture.World().GetScene().ObjectCount();
 
   caller.level = 1;
@@ -137,19 +136,19 @@ TEST(LevelLifecycle, TheOldFieldStaysWholeUntilTheFrameEnds) {
   LevelFixture fixture;
   Level& level = fixture.Boot();
   fixture.World().Step(3);
-  Field* old = level.Field();
-  ASSERT_NE(old, nullptr);
-  const engine::Ref<Field> oldHandle(old);
+  const engine::Ref<Field> old(level.Field());
+  ASSERT_TRUE(old);
   level.StartLevel(0);
   // Same frame: the old field is doomed but readable.
-  EXPECT_EQ(level.Field(), old);
+  EXPECT_EQ(level.Field(), old.Get());
   EXPECT_TRUE(old->Object().IsBeingDestroyed());
   EXPECT_EQ(old->HolesTotal(), 9);
   fixture.World().Step();
   EXPECT_EQ(level.Field(), nullptr);
-  EXPECT_FALSE(oldHandle.IsAlive());
+  EXPECT_FALSE(old);
   fixture.World().Step(2);
   ASSERT_NE(level.Field(), nullptr);
+  EXPECT_FALSE(level.Field()->Object().IsBeingDestroyed());
 }
 
 TEST(LevelLifecycle, CoinsAreReadAndWritten) {
@@ -162,7 +161,9 @@ TEST(LevelLifecycle, CoinsAreReadAndWritten) {
 TEST(LevelContent, AChainWithAChaseCarNeedsCarTemplates) {
   LevelFixture chase("chase");
   EXPECT_FALSE(chase.Built());
-  EXPECT_EQ(chase.Problems(), "t/scene.json: Level: Level.cars: no car templates, but level 'chase' has a chase car\n");
+  EXPECT_EQ(chase.Problems(),
+            "t/scene.json: Level: Level._firstField: no car templates (SpawnTemplates.cars), but level 'chase' has a "
+            "chase car\n");
   EXPECT_TRUE(LevelFixture("chase", R"(["car"])").Built());
   // The chain a -> b -> c has no chase car: it needs no cars.
   EXPECT_TRUE(LevelFixture("a").Built());

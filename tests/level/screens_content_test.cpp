@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "TestWorld.h"
 #include "camera/CameraMan.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -3,9 +3,10 @@
 // Scenes for the level screens, booted headless, and scripted taps.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
-#include "../content/ContentFixtures.h"
+#include "ContentFixtures.h"
 #include "TestWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
@@ -62,13 +63,16 @@ class ScreensWorld {
   enum class Source { fixture, shipped };
 
   explicit ScreensWorld(Source source = Source::fixture, engine::ScreenSize screen = {540, 960}) {
+    bool built = false;
     if (source == Source::shipped) {
-      EXPECT_TRUE(content_.Load(content_fixtures::ShippedContent())) << content_.ProblemText();
+      built = content_.Load(content_fixtures::ShippedContent());
     } else {
       content_fixtures::AddFixtureTree(content_.Library(), "base", false);
       content_.Library().AddSceneFile("t/scene.json", kScene);
-      EXPECT_TRUE(content_.Library().Build()) << content_.ProblemText();
+      built = content_.Library().Build();
     }
+    // A failed boot stops the test here, with the content's problems as its one message.
+    if (!built) throw std::runtime_error("the scene did not build:\n" + content_.ProblemText());
     world_.GetEngine().Screen() = screen;
     world_.Pointer().SetTouchSupported(true);
     content_.InstantiateScene(world_.GetScene());

@@ -16,26 +16,29 @@ void ResetStaticRecords() {
 
 TestWorld::TestWorld(std::uint64_t seed) {
   ResetStaticRecords();
-  backend_ = std::make_unique<engine::HeadlessBackend>(seed);
+  engine_ = std::make_unique<engine::Engine>(seed);
+  engine_->SetPointerSource(&pointer_);
 }
 
 TestWorld::~TestWorld() {
-  backend_.reset();
+  engine_.reset();
   // Tearing the scene down marks every singleton as destroyed; the next test starts clean.
   ResetStaticRecords();
 }
 
-void TestWorld::Step(int frames, double dt) { backend_->Run(frames, dt); }
+void TestWorld::Step(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) engine_->RunFrame(dt);
+}
 
 void TestWorld::StepEach(std::initializer_list<double> frameTimes) {
-  for (double dt : frameTimes) backend_->Step(dt);
+  for (double dt : frameTimes) engine_->RunFrame(dt);
 }
 
 int TestWorld::StepSeconds(double seconds, double dt) {
   const double end = GetEngine().Clock().Now() + seconds;
   int frames = 0;
   while (GetEngine().Clock().Now() + 1e-9 < end) {
-    backend_->Step(dt);
+    engine_->RunFrame(dt);
     ++frames;
   }
   return frames;

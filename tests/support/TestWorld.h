@@ -5,8 +5,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedPointer.h"
 
 namespace testing_support {
 
@@ -17,9 +18,9 @@ class TestWorld {
   explicit TestWorld(std::uint64_t seed = 1);
   ~TestWorld();
 
-  engine::Engine& GetEngine() { return backend_->GetEngine(); }
-  engine::Scene& GetScene() { return backend_->GetEngine().GetScene(); }
-  engine::HeadlessPointer& Pointer() { return backend_->Pointer(); }
+  engine::Engine& GetEngine() { return *engine_; }
+  engine::Scene& GetScene() { return engine_->GetScene(); }
+  engine::ScriptedPointer& Pointer() { return pointer_; }
   engine::CapturingLogSink& Log() { return log_; }
 
   static constexpr double kFrame = 1.0 / 60.0;
@@ -37,7 +38,8 @@ class TestWorld {
 
  private:
   engine::CapturingLogSink log_;
-  std::unique_ptr<engine::HeadlessBackend> backend_;
+  engine::ScriptedPointer pointer_;
+  std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace testing_support

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/content/Template.h"
+
 namespace engine {
 
 FieldDesc& ComponentType::AddField(std::unique_ptr<FieldDesc> field) {
@@ -18,6 +20,13 @@ FieldDesc& ComponentType::AddField(std::unique_ptr<FieldDesc> field) {
 const FieldDesc* ComponentType::FindField(std::string_view name) const {
   for (const auto& field : fields_)
     if (field->Name() == name) return field.get();
+  return nullptr;
+}
+
+const PreparedComponent* ComponentCheck::Sibling(std::type_index type) const {
+  if (object_ == nullptr) return nullptr;
+  for (const PreparedComponent& component : object_->components)
+    if (component.type != nullptr && component.type->Type() == type) return &component;
   return nullptr;
 }
 

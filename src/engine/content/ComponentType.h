@@ -16,10 +16,17 @@ namespace engine {
 class Component;
 class SceneObject;
 struct PreparedComponent;
+struct PreparedObject;
 
 // Problems a component type's load-time checks find, each naming a field.
 class ComponentCheck {
  public:
+  ComponentCheck() = default;
+  // A check of a component on `object`, which may read the object's other components.
+  explicit ComponentCheck(const PreparedObject* object) : object_(object) {}
+  // The prepared component of that type on the same object, or nullptr.
+  const PreparedComponent* Sibling(std::type_index type) const;
+
   struct Failure {
     std::string field;
     std::string message;
@@ -28,6 +35,7 @@ class ComponentCheck {
   const std::vector<Failure>& Failures() const { return failures_; }
 
  private:
+  const PreparedObject* object_ = nullptr;
   std::vector<Failure> failures_;
 };
 

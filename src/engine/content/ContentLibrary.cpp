@@ -128,7 +128,7 @@ void ContentLibrary::Check(const Template& owner) {
         problems_.push_back({owner.File(), object.path, component.type->Name() + "." + desc->Name(),
                              std::string("required ") + what + " is not set"});
       }
-      ComponentCheck check;
+      ComponentCheck check(&object);
       component.type->RunChecks(component, check);
       for (const ComponentCheck::Failure& failure : check.Failures())
         problems_.push_back({owner.File(), object.path, component.type->Name() + "." + failure.field, failure.message});

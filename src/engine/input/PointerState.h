@@ -30,10 +30,12 @@ class PointerSource {
   virtual void Poll(PointerState& state) = 0;
 };
 
-// Screen size in pixels.
+// The drawing surface: its size in pixels, and how many pixels make one point of the
+// device (3 on many phones; the overlay's scale and the renderer's viewport use it).
 struct ScreenSize {
   int width = 540;
   int height = 960;
+  float devicePixelRatio = 1.0f;
 };
 
 }  // namespace engine

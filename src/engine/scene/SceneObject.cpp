@@ -5,17 +5,6 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-
-bool Component::IsDying() const { return object_ == nullptr || object_->IsBeingDestroyed(); }
-
-bool Behaviour::IsActiveAndEnabled() const {
-  const SceneObject& o = Object();
-  return enabled_ && o.ActiveInHierarchy() && !o.IsBeingDestroyed();
-}
-
-void Behaviour::StartRoutine(FrameRoutine routine) { Object().GetScene().StartRoutine(*this, std::move(routine)); }
-
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(scene), name_(std::move(name)), transform_(*this) {}
 

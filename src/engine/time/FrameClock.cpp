@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
 
 namespace engine {
 
@@ -21,9 +20,5 @@ double FrameClock::ClampSystemDelta(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) return 0.0;
   return seconds > kMaxSystemDelta ? kMaxSystemDelta : seconds;
 }
-
-float Time::Delta() { return Engine::Current().Clock().Delta(); }
-double Time::Now() { return Engine::Current().Clock().Now(); }
-std::uint64_t Time::Frame() { return Engine::Current().Clock().Frame(); }
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// Game code reads the running clock through Time.
+#include "engine/time/Time.h"
+
 namespace engine {
 
 // Frame time, game clock and the target frame rate. The game logic uses whatever frame
@@ -32,13 +35,6 @@ class FrameClock {
   double now_ = 0.0;
   std::uint64_t frame_ = 0;
   int targetFrameRate_ = -1;
-};
-
-// The running engine's clock, for game code: Time::Delta() is this frame's time.
-struct Time {
-  static float Delta();
-  static double Now();
-  static std::uint64_t Frame();
 };
 
 }  // namespace engine

@@ -11,16 +11,16 @@ struct SimOptions {
   int frames = 600;
   double dt = 1.0 / 60.0;
   unsigned long long seed = 1;
-  std::string content;  // the content tree to boot; empty: GameContent::DefaultRoot()
-  bool setLogLevel = false;         // otherwise the build's default
+  std::string content;       // the content tree to boot; empty: GameContent::DefaultRoot()
+  bool setLogLevel = false;  // otherwise the build's default
   engine::LogLevel logLevel = engine::LogLevel::Info;
-  std::string settingsDir;  // empty: settings in memory, the user's files untouched
-  bool framesSet = false;   // --frames given: with --levels, the most frames to run
-  bool bot = false;         // the bot plays
-  bool botTapsOnly = false; // the bot taps the screens but never steers
-  int levels = 0;           // stop after this many level outcomes (0: run --frames frames)
-  std::string recordPath;   // write the run's pointer input here (JSON lines)
-  std::string replayPath;   // play the pointer input back from here
+  std::string settingsDir;   // empty: settings in memory, the user's files untouched
+  bool framesSet = false;    // --frames given: with --levels, the most frames to run
+  bool bot = false;          // the bot plays
+  bool botTapsOnly = false;  // the bot taps the screens but never steers
+  int levels = 0;            // stop after this many level outcomes (0: run --frames frames)
+  std::string recordPath;    // write the run's pointer input here (JSON lines)
+  std::string replayPath;    // play the pointer input back from here
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SimCommand.h"
+#include "shell/headless/SimCommand.h"
 #include "tools/LintCommand.h"
 #include "tools/PreviewCommand.h"
 
@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "sim") return game::RunSim(args);
-  if (command == "lint") return tools::RunLint(args);
-  if (command == "preview") return tools::RunPreview(args);
+  if (command == "lint") return leveltools::RunLint(args);
+  if (command == "preview") return leveltools::RunPreview(args);
   if (command == "--help" || command == "help") {
     PrintUsage();
     return 0;

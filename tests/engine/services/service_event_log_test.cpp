@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 #include "engine/services/RecordingAnalyticsSdk.h"
 #include "engine/services/RecordingSocialSdk.h"

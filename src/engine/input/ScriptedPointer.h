@@ -6,7 +6,7 @@ namespace engine {
 
 // Pointer input set by a script or a test: the state stays as set until changed, and
 // each finger's movement is counted from the previous frame, as a device reports it.
-class HeadlessPointer final : public PointerSource {
+class ScriptedPointer final : public PointerSource {
  public:
   void SetTouchSupported(bool supported) { next_.touchSupported = supported; }
 

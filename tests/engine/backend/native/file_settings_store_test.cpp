@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "../services/TempDir.h"
+#include "TempDir.h"
 #include "engine/backend/native/FileSettingsStore.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 
 namespace {

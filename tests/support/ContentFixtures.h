@@ -8,15 +8,14 @@
 
 namespace content_fixtures {
 
-// tests/content/fixtures/<relative>
+// tests/content/fixtures/<relative>. The folders come from CMake, so every translation
+// unit sees the same absolute path and the tests run from any build folder.
 inline std::filesystem::path FixturePath(const std::string& relative) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / relative;
+  return std::filesystem::path(ROADFILL_TEST_FIXTURES_DIR) / relative;
 }
 
 // The repository's shipped content folder.
-inline std::filesystem::path ShippedContent() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-}
+inline std::filesystem::path ShippedContent() { return ROADFILL_CONTENT_DIR; }
 
 inline std::string ReadFixture(const std::string& relative) {
   std::string text;

@@ -1,4 +1,4 @@
-#include "game/SimCommand.h"
+#include "shell/headless/SimCommand.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,15 +7,13 @@
 #include <functional>
 #include <optional>
 
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/native/NativeServices.h"
+#include "engine/backend/headless/HeadlessLoop.h"
 #include "field/Field.h"
 #include "game/Bot.h"
-#include "game/GameContent.h"
-#include "game/GameSession.h"
 #include "game/InputScript.h"
 #include "game/OutcomeWatcher.h"
 #include "level/Level.h"
+#include "shell/headless/GameSession.h"
 
 namespace game {
 
@@ -187,20 +185,21 @@ int RunSim(const std::vector<std::string>& args) {
   if (script && !options.framesSet) budget = static_cast<long long>(script->LastFrame());
   const bool printOutcomes = options.levels > 0 || script.has_value();
   int outcomes = 0;
-  long long frame = 0;
-  while (frame < budget) {
-    ++frame;  // frames count from 1, as in the input files
-    const auto number = static_cast<std::uint64_t>(frame);
-    if (script) script->Apply(number, session.Pointer());
+  engine::HeadlessLoop::Hooks hooks;
+  hooks.beforeFrame = [&](std::uint64_t frame) {
+    if (script) script->Apply(frame, session.Pointer());
     if (bot) bot->BeforeFrame();
-    if (recorder) recorder->Record(number, session.Pointer().State());
-    session.Step(options.dt);
-    if (std::optional<Outcome> outcome = watcher.AfterFrame()) {
-      if (printOutcomes) std::printf("%s\n", outcome->ToJson().c_str());
-      if (options.levels > 0 && ++outcomes >= options.levels) break;
-    }
-  }
-  if (recorder) recorder->Finish(static_cast<std::uint64_t>(frame));
+    if (recorder) recorder->Record(frame, session.Pointer().State());
+  };
+  hooks.afterFrame = [&](std::uint64_t) {
+    std::optional<Outcome> outcome = watcher.AfterFrame();
+    if (!outcome) return true;
+    if (printOutcomes) std::printf("%s\n", outcome->ToJson().c_str());
+    return !(options.levels > 0 && ++outcomes >= options.levels);
+  };
+  const std::uint64_t frame =
+      engine::HeadlessLoop::Run(session.GetApp(), static_cast<std::uint64_t>(budget), options.dt, hooks);
+  if (recorder) recorder->Finish(frame);
   if (script && options.levels == 0) return 0;
   if (options.levels > 0) {
     if (outcomes < options.levels) {

@@ -9,6 +9,7 @@
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/backend/native/NativeServices.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
 #include "services/ThirdPartyIntegrations.h"
 

@@ -1,0 +1,15 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+bool Behaviour::IsActiveAndEnabled() const {
+  const SceneObject& o = Object();
+  return enabled_ && o.ActiveInHierarchy() && !o.IsBeingDestroyed();
+}
+
+void Behaviour::StartRoutine(FrameRoutine routine) { Object().GetScene().StartRoutine(*this, std::move(routine)); }
+
+}  // namespace engine
