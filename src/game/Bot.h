@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/input/ScriptedPointer.h"
 #include "engine/core/Math.h"
+#include "engine/input/ScriptedPointer.h"
 
 class Burger;
 class Field;
@@ -19,7 +19,7 @@ namespace game {
 class Bot {
  public:
   struct Options {
-    bool steer = true;  // false: taps the screens, leaves the joystick at rest
+    bool steer = true;        // false: taps the screens, leaves the joystick at rest
     int tapDelayFrames = 20;  // how long it looks at a screen before tapping
   };
 

@@ -40,8 +40,8 @@ bool ReadPoint(const engine::Json& json, engine::Vec2& out) {
 }  // namespace
 
 InputRecorder::InputRecorder(std::ostream& out, const InputHeader& header) : out_(out), touch_(header.touch) {
-  engine::Json line = {{"roadfill", "input"}, {"version", 1}, {"seed", header.seed}, {"dt", header.dt},
-                       {"touch", header.touch}};
+  engine::Json line = {
+      {"roadfill", "input"}, {"version", 1}, {"seed", header.seed}, {"dt", header.dt}, {"touch", header.touch}};
   out_ << line.dump() << "\n";
 }
 

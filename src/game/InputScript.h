@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/ScriptedPointer.h"
 #include "engine/input/PointerState.h"
+#include "engine/input/ScriptedPointer.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/content/ComponentFields.h"
 #include "engine/animation/Animator.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"

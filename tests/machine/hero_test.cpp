@@ -1,3 +1,5 @@
+#include "machine/Hero.h"
+
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
@@ -6,7 +8,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "framework/Easing.h"
-#include "machine/Hero.h"
 #include "machine/HumanIK.h"
 
 namespace {

@@ -178,9 +178,15 @@ void Animator::Pose(float time) {
     if (target == nullptr) continue;
     const Vec3 value = AnimationClip::Sample(track.keys, time);
     switch (track.property) {
-      case AnimationClip::Property::Position: target->SetLocalPosition(value); break;
-      case AnimationClip::Property::Rotation: target->SetLocalRotation(Euler(value)); break;
-      case AnimationClip::Property::Scale: target->SetLocalScale(value); break;
+      case AnimationClip::Property::Position:
+        target->SetLocalPosition(value);
+        break;
+      case AnimationClip::Property::Rotation:
+        target->SetLocalRotation(Euler(value));
+        break;
+      case AnimationClip::Property::Scale:
+        target->SetLocalScale(value);
+        break;
     }
   }
 }

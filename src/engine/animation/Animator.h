@@ -97,8 +97,7 @@ class Animator final : public Behaviour {
   void ClearIk();
   void RunIkPass();
   void SolveIk();
-  void SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyBones end, AvatarIKGoal goal,
-                 AvatarIKHint hint);
+  void SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyBones end, AvatarIKGoal goal, AvatarIKHint hint);
 
   std::vector<AnimationClip> clips_;
   std::map<std::string, int> triggerCounts_;

@@ -29,9 +29,9 @@ inline constexpr int kHumanBoneCount = 17;
 
 // The scene object name a rig gives each bone ("Hips", "LeftUpperArm", ...).
 inline constexpr std::array<std::string_view, kHumanBoneCount> kHumanBoneNames = {
-    "Hips",          "Spine",         "Chest",        "Neck",         "Head",         "LeftUpperArm",
-    "LeftLowerArm",  "LeftHand",      "RightUpperArm", "RightLowerArm", "RightHand",  "LeftUpperLeg",
-    "LeftLowerLeg",  "LeftFoot",      "RightUpperLeg", "RightLowerLeg", "RightFoot"};
+    "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
+    "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
+    "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
 
 inline constexpr std::string_view HumanBoneName(HumanBodyBones bone) { return kHumanBoneNames[static_cast<int>(bone)]; }
 

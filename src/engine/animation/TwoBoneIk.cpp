@@ -60,9 +60,10 @@ void TwoBoneIk::Solve(Transform& upper, Transform& middle, Transform& end, const
       const Vec3 side = bend.value_or(AnyPerpendicular(dir));
 
       // Law of cosines for the angle at the upper joint.
-      const float cosAtUpper = std::clamp(
-          (upperLength * upperLength + distance * distance - lowerLength * lowerLength) / (2.0f * upperLength * distance),
-          -1.0f, 1.0f);
+      const float cosAtUpper =
+          std::clamp((upperLength * upperLength + distance * distance - lowerLength * lowerLength) /
+                         (2.0f * upperLength * distance),
+                     -1.0f, 1.0f);
       const float sinAtUpper = std::sqrt(std::max(0.0f, 1.0f - cosAtUpper * cosAtUpper));
       const Vec3 knee = a + (dir * cosAtUpper + side * sinAtUpper) * upperLength;
 

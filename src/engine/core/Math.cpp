@@ -5,9 +5,7 @@
 
 namespace engine {
 
-Quat AngleAxis(float degrees, Vec3 axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-}
+Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
 Quat FromToRotation(Vec3 from, Vec3 to) {
   const float fromLength = glm::length(from);

@@ -609,7 +609,8 @@ void PhysicsWorld::BuildJoint(Joint& joint) {
   const btTransform frameB = bodyFrame(*b, otherTransform, joint.inConnected_);
   if (joint.kind_ == Joint::Kind::hinge) {
     auto hinge = std::make_unique<btHingeConstraint>(*a->Rigid(), *b->Rigid(), frameA, frameB);
-    hinge->setLimit(glm::radians(std::min(joint.lower_, joint.upper_)), glm::radians(std::max(joint.lower_, joint.upper_)));
+    hinge->setLimit(glm::radians(std::min(joint.lower_, joint.upper_)),
+                    glm::radians(std::max(joint.lower_, joint.upper_)));
     joint.constraint_ = std::move(hinge);
   } else {
     auto cone = std::make_unique<btConeTwistConstraint>(*a->Rigid(), *b->Rigid(), frameA, frameB);

@@ -69,7 +69,7 @@ Tube Limb(Vec3 start, Vec3 joint, Vec3 end, std::array<float, 3> radius, B upper
       st.dir = glm::normalize(glm::mix(d0, d0 + d1, Smooth((s - (l0 - blendHalf)) / blendHalf) * 0.5f));
     } else if (s <= total) {
       st.center = joint + d1 * (s - l0);
-      st.dir = glm::normalize(glm::mix(d0 + d1, d1, Smooth((s - l0) / blendHalf)) );
+      st.dir = glm::normalize(glm::mix(d0 + d1, d1, Smooth((s - l0) / blendHalf)));
     } else {
       st.center = end + d1 * (s - total);
       st.dir = d1;
@@ -105,9 +105,14 @@ Tube Torso(const Rig& rig, const HumanoidFigure::Proportions& p, float fat, floa
   const float top = rig.P(B::Neck).y + 0.25f;
   const float spineY = rig.P(B::Spine).y, chestY = rig.P(B::Chest).y, neckY = rig.P(B::Neck).y;
   // Slim half-width by height u (0 bottom, 1 top), relative to the torso size.
-  constexpr std::array<std::array<float, 2>, 8> kWidth = {
-      {{0.0f, 0.78f}, {0.18f, 1.0f}, {0.40f, 0.93f}, {0.58f, 1.04f}, {0.70f, 1.06f}, {0.80f, 0.80f},
-       {0.88f, 0.42f}, {1.0f, 0.34f}}};
+  constexpr std::array<std::array<float, 2>, 8> kWidth = {{{0.0f, 0.78f},
+                                                           {0.18f, 1.0f},
+                                                           {0.40f, 0.93f},
+                                                           {0.58f, 1.04f},
+                                                           {0.70f, 1.06f},
+                                                           {0.80f, 0.80f},
+                                                           {0.88f, 0.42f},
+                                                           {1.0f, 0.34f}}};
   auto width = [&](float u) {
     for (std::size_t i = 1; i < kWidth.size(); ++i)
       if (u <= kWidth[i][0]) {
@@ -206,7 +211,8 @@ std::vector<std::uint32_t> Triangles(const std::vector<Tube>& tubes, int segment
     for (std::uint32_t r = 0; r + 1 < rings; ++r)
       for (std::uint32_t k = 0; k < seg; ++k)
         indices.insert(indices.end(), {v(r, k), v(r, k + 1), v(r + 1, k + 1), v(r, k), v(r + 1, k + 1), v(r + 1, k)});
-    for (std::uint32_t k = 0; k < seg; ++k) indices.insert(indices.end(), {v(rings - 1, k), v(rings - 1, k + 1), pole1});
+    for (std::uint32_t k = 0; k < seg; ++k)
+      indices.insert(indices.end(), {v(rings - 1, k), v(rings - 1, k + 1), pole1});
     first = pole1 + 1;
   }
   return indices;
