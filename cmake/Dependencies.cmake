@@ -11,3 +11,10 @@ if(ROADFILL_BENCHMARKS)
 endif()
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The overlay's font: only the glyphs the game shows are baked into an atlas at build
+# time (tools/bake); the font file itself is neither shipped nor committed.
+set(ROADFILL_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "DejaVu Sans (fonts-dejavu-core)")

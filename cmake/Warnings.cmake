@@ -11,9 +11,11 @@ if(ROADFILL_WERROR)
   endif()
 endif()
 if(ROADFILL_SANITIZE)
-  target_compile_options(roadfill_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
-  target_link_options(roadfill_options INTERFACE -fsanitize=address,undefined)
+  # GCC's "undefined" leaves out float-cast-overflow: an out-of-range float-to-int
+  # conversion would pass silently.
+  target_compile_options(roadfill_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(roadfill_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 function(roadfill_target_defaults target)

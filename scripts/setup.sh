@@ -8,6 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libbullet-dev uuid-dev
   emscripten nodejs
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1 libglfw3-dev xvfb xauth
+  libstb-dev fonts-dejavu-core
 )
 
 missing=()

@@ -29,7 +29,8 @@ std::optional<std::filesystem::path> FindContentRoot(const std::filesystem::path
   for (std::filesystem::path dir = Normal(file).parent_path(); !dir.empty(); dir = dir.parent_path()) {
     if (std::filesystem::is_regular_file(dir / "scene.json", error)) {
       // Name files as the user wrote them when the tree lies below the working folder.
-      const std::filesystem::path relative = dir.lexically_relative(Normal(std::filesystem::current_path()));
+      std::error_code noCwd;
+      const std::filesystem::path relative = dir.lexically_relative(Normal(std::filesystem::current_path(noCwd)));
       return !relative.empty() && *relative.begin() != ".." ? relative : dir;
     }
     if (dir == dir.root_path()) break;

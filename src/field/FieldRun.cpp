@@ -10,6 +10,7 @@
 #include "field/Burger.h"
 #include "field/Car.h"
 #include "field/Field.h"
+#include "field/RoadRow.h"
 #include "field/SpawnTemplates.h"
 #include "framework/Pauser.h"
 #include "input/JoystickWidget.h"
@@ -48,7 +49,7 @@ void Field::Update() {
   Machine* machine = _machine.Get();
   if (machine == nullptr) return;
   const float sz = _blockBounds.Size().z;
-  const auto row = static_cast<std::int32_t>(std::floor(machine->Distance().z / sz));
+  const std::int32_t row = RoadRow::At(machine->Distance().z, sz);
   if (row >= Length - 2) {
     machine->Idle();
     OnFinishCrossed();

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "field/Burger.h"
 #include "field/Field.h"
+#include "field/RoadRow.h"
 #include "input/JoystickWidget.h"
 #include "level/Level.h"
 #include "level/UI.h"
@@ -126,7 +127,7 @@ int Bot::ChooseColumn(const Field& field, const Machine& machine) const {
   const float bz = machine._blockSize.z > 0.0f ? machine._blockSize.z : field.BlockSize().Size().z;
   auto rowAt = [&](int frame) {
     const float z = machine._distance.z + static_cast<float>(frame * dt) * Machine::kRunSpeed + machine._machineDelta.z;
-    return static_cast<int>(std::floor((z + bz) / bz));
+    return RoadRow::Saturate((z + bz) / bz);
   };
 
   // Rows of the next cycle, with the frames spent on each.

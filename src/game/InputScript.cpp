@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "engine/content/Json.h"
+#include "engine/content/JsonText.h"
+#include "engine/time/FrameClock.h"
 
 namespace game {
 
@@ -79,19 +83,32 @@ std::optional<InputScript> InputScript::Parse(std::istream& in, std::string& err
     error = "line " + std::to_string(lineNumber) + ": " + why;
     return std::nullopt;
   };
+  const std::string headerShape = "expected the header {\"roadfill\":\"input\",\"version\":1,...}";
+  // Every read checks the JSON type first: a value of the wrong type refuses the file.
+  auto isBool = [](const engine::Json& line, const char* key) {
+    const auto it = line.find(key);
+    return it == line.end() || it->is_boolean();
+  };
   while (std::getline(in, text)) {
     ++lineNumber;
     if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); })) continue;
+    std::size_t offset = 0;
+    if (std::string shape = engine::JsonShapeProblem(text, kMaxLineDepth, offset); !shape.empty())
+      return fail("not a JSON object: " + shape + " at column " + std::to_string(offset + 1));
     const engine::Json line = engine::Json::parse(text, nullptr, false);
     if (line.is_discarded() || !line.is_object()) return fail("not a JSON object");
     if (!header) {
-      if (line.value("roadfill", "") != "input" || line.value("version", 0) != 1)
-        return fail("expected the header {\"roadfill\":\"input\",\"version\":1,...}");
+      const auto kind = line.find("roadfill");
+      const auto version = line.find("version");
+      if (kind == line.end() || *kind != "input" || version == line.end() || !version->is_number_integer() ||
+          *version != 1)
+        return fail(headerShape);
       const auto seed = line.find("seed");
       const auto dt = line.find("dt");
       if (seed != line.end() && !seed->is_number_unsigned()) return fail("seed: expected a whole number");
-      if (dt != line.end() && (!dt->is_number() || !(dt->get<double>() >= 0.0) || !std::isfinite(dt->get<double>())))
-        return fail("dt: expected a frame time in seconds");
+      if (dt != line.end() && (!dt->is_number() || !IsPlayableFrameTime(dt->get<double>())))
+        return fail("dt: expected a frame time in seconds, " + PlayableFrameTimes());
+      if (!isBool(line, "touch")) return fail("touch: expected true or false");
       script.header_.seed = seed != line.end() ? seed->get<std::uint64_t>() : 1;
       script.header_.dt = dt != line.end() ? dt->get<double>() : 1.0 / 60.0;
       script.header_.touch = line.value("touch", true);
@@ -99,18 +116,22 @@ std::optional<InputScript> InputScript::Parse(std::istream& in, std::string& err
       continue;
     }
     const auto frame = line.find("frame");
-    if (frame == line.end() || !frame->is_number_unsigned() || frame->get<std::uint64_t>() == 0)
-      return fail("frame: expected a frame number from 1");
+    if (frame == line.end() || !frame->is_number_unsigned() || frame->get<std::uint64_t>() == 0 ||
+        frame->get<std::uint64_t>() > kMaxFrame)
+      return fail("frame: expected a frame number from 1 to " + std::to_string(kMaxFrame));
     InputFrame entry;
     entry.frame = frame->get<std::uint64_t>();
     if (entry.frame <= previous) return fail("frames must increase");
     previous = entry.frame;
+    if (!isBool(line, "end")) return fail("end: expected true or false");
     entry.end = line.value("end", false);
     if (const auto touches = line.find("touches"); touches != line.end()) {
       if (!touches->is_array()) return fail("touches: expected [[id, x, y], ...]");
       for (const engine::Json& t : *touches) {
         engine::Vec2 at;
         if (!t.is_array() || t.size() != 3 || !t[0].is_number_integer() ||
+            t[0].get<std::int64_t>() < std::numeric_limits<int>::min() ||
+            t[0].get<std::int64_t>() > std::numeric_limits<int>::max() ||
             !ReadPoint(engine::Json::array({t[1], t[2]}), at))
           return fail("touches: expected [[id, x, y], ...]");
         entry.touches.push_back({t[0].get<int>(), at, {}});
@@ -127,9 +148,19 @@ std::optional<InputScript> InputScript::Parse(std::istream& in, std::string& err
   }
   if (!header) {
     lineNumber = std::max(lineNumber, 1);
-    return fail("expected the header {\"roadfill\":\"input\",\"version\":1,...}");
+    return fail(headerShape);
   }
   return script;
+}
+
+bool IsPlayableFrameTime(double seconds) {
+  return std::isfinite(seconds) && seconds > 0.0 && seconds <= engine::FrameClock::kMaxSystemDelta;
+}
+
+std::string PlayableFrameTimes() {
+  char text[64];
+  std::snprintf(text, sizeof text, "more than 0 and at most %g", engine::FrameClock::kMaxSystemDelta);
+  return text;
 }
 
 void InputScript::Apply(std::uint64_t frame, engine::ScriptedPointer& pointer) const {

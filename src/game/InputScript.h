@@ -56,9 +56,21 @@ class InputRecorder {
   std::optional<InputFrame> last_;
 };
 
+// The frame times a run accepts: what a device's clock gives after
+// FrameClock::ClampSystemDelta, short of a stopped clock (0 s never ends a level).
+bool IsPlayableFrameTime(double seconds);
+// Those frame times in words, for messages: "more than 0 and at most 0.1".
+std::string PlayableFrameTimes();
+
 // A parsed input file, ready to drive a ScriptedPointer.
 class InputScript {
  public:
+  // Frames past this are refused (over two years of play at 60 fps); a run counts its
+  // frames in a signed 64-bit integer.
+  static constexpr std::uint64_t kMaxFrame = 1ull << 32;
+  // A valid line nests three deep ({"touches":[[id, x, y]]}); deeper is refused unparsed.
+  static constexpr int kMaxLineDepth = 8;
+
   // Nullopt with "line N: why" in error when the text is not a valid input file.
   static std::optional<InputScript> Parse(std::istream& in, std::string& error);
 

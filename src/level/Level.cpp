@@ -43,7 +43,8 @@ void Level::Awake() {
 
 void Level::StartLevel(int level) {
   if (::Field* old = _field.Get()) Object().GetScene().Destroy(old->Object());
-  StartRoutine(BuildLevel(level));
+  // A build still waiting for its frames is superseded: only the last request builds.
+  StartRoutine(BuildLevel(level, ++_builds));
 }
 
 engine::TemplateRef<::Field> Level::WalkChain(const engine::TemplateRef<::Field>& first, int level) {
@@ -55,8 +56,9 @@ engine::TemplateRef<::Field> Level::WalkChain(const engine::TemplateRef<::Field>
   return t;
 }
 
-engine::FrameRoutine Level::BuildLevel(int level) {
+engine::FrameRoutine Level::BuildLevel(int level, std::uint64_t build) {
   for (int wait = 0; wait < 3; ++wait) co_await engine::WaitEndOfFrame{};
+  if (build != _builds) co_return;
   const engine::TemplateRef<::Field> chosen = WalkChain(_firstField, level);
   ::Field* field = chosen.Instantiate(Object().GetScene());
   if (field == nullptr) {

@@ -31,7 +31,8 @@ class Level final : public Tools::Singleton<Level> {
   // At creation: 60 frames per second, level 0, no coins, and the first build.
   void Awake() override;
   // Throws away the current field and builds the field of chain position `level`
-  // three frame ends later. CurrentLevel is left as it is.
+  // three frame ends later (a build still pending from an earlier call is dropped).
+  // CurrentLevel is left as it is.
   void StartLevel(int level);
 
   std::int32_t CurrentLevel() const { return _currentLevel; }
@@ -56,7 +57,9 @@ class Level final : public Tools::Singleton<Level> {
   engine::Ref<::Field> _field;
   std::int32_t _coins = 0;
 
-  engine::FrameRoutine BuildLevel(int level);
+  std::uint64_t _builds = 0;  // StartLevel calls so far; a pending build checks it is the last
+
+  engine::FrameRoutine BuildLevel(int level, std::uint64_t build);
   // The end screens' taps: each hides the big counter and lets the field go, then
   // builds the next chain position, or the same one again.
   void NextLevel();

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameClock.h"
+#include "field/RoadRow.h"
 #include "field/Worksite.h"
 #include "framework/Easing.h"
 #include "input/JoystickWidget.h"
@@ -103,7 +104,9 @@ void Machine::Update() {
   Caret* caret = _caret.Get();
   if (caret != nullptr) _caretPrev = caret->GetTransform().LocalPosition();
   _caretNext = _caretBasePos + Vec3(0, 0, 1) * (sx * _blockSize.x);
-  _machineDelta += (Vec3(0, 0, 1) * (sy * _blockSize.z) - _machineDelta) * dt * 15.0f;
+  // The glide never passes its target, whatever the frame time (past 1/15 s a frame it
+  // would overshoot and grow without bound).
+  _machineDelta += (Vec3(0, 0, 1) * (sy * _blockSize.z) - _machineDelta) * std::min(1.0f, dt * 15.0f);
 
   if (_t >= 1.0f) _t = 0.0f;
   if (caret != nullptr)
@@ -115,7 +118,7 @@ void Machine::Update() {
 int Machine::ColumnForDeflection(float dx) { return static_cast<int>(std::floor(std::clamp(dx * 4.0f, -2.0f, 2.0f))); }
 
 int Machine::RowUnderCaret(float distanceZ, float offsetZ, float blockLength) {
-  return static_cast<int>(std::floor((distanceZ + offsetZ + blockLength) / blockLength));
+  return RoadRow::Saturate((distanceZ + offsetZ + blockLength) / blockLength);
 }
 
 void Machine::DescribeFields(engine::ComponentFields<Machine>& fields) {

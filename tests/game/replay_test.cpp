@@ -120,12 +120,36 @@ TEST(Replay, BadFilesNameTheirLine) {
   const Case cases[] = {
       {"", "line 1: expected the header {\"roadfill\":\"input\",\"version\":1,...}"},
       {R"({"frame":1})", "line 1: expected the header {\"roadfill\":\"input\",\"version\":1,...}"},
-      {R"({"roadfill":"input","version":1,"dt":-1})", "line 1: dt: expected a frame time in seconds"},
+      {R"({"roadfill":"input","version":1,"dt":-1})",
+       "line 1: dt: expected a frame time in seconds, more than 0 and at most 0.1"},
       {"HEADER\nnot json", "line 2: not a JSON object"},
-      {"HEADER\n{\"frame\":0}", "line 2: frame: expected a frame number from 1"},
+      {"HEADER\n{\"frame\":0}", "line 2: frame: expected a frame number from 1 to 4294967296"},
       {"HEADER\n{\"frame\":5}\n{\"frame\":5}", "line 3: frames must increase"},
       {"HEADER\n{\"frame\":5,\"touches\":[[1,2]]}", "line 2: touches: expected [[id, x, y], ...]"},
       {"HEADER\n{\"frame\":5,\"mouse\":[1,\"x\"]}", "line 2: mouse: expected [x, y] or null"},
+      // Values of the wrong JSON type are refused, not thrown.
+      {R"({"roadfill":"input","version":"1"})",
+       "line 1: expected the header {\"roadfill\":\"input\",\"version\":1,...}"},
+      {R"({"roadfill":1,"version":1})", "line 1: expected the header {\"roadfill\":\"input\",\"version\":1,...}"},
+      {R"({"roadfill":"input","version":1,"touch":"yes"})", "line 1: touch: expected true or false"},
+      {"HEADER\n{\"frame\":5,\"end\":\"yes\"}", "line 2: end: expected true or false"},
+      {"HEADER\n{\"frame\":5,\"touches\":[[\"a\",2,3]]}", "line 2: touches: expected [[id, x, y], ...]"},
+      {"HEADER\n{\"frame\":5,\"touches\":[[4294967296,2,3]]}", "line 2: touches: expected [[id, x, y], ...]"},
+      // Frame times a device never gives (after its clamp) would never end a level, or break the glide.
+      {R"({"roadfill":"input","version":1,"dt":0})",
+       "line 1: dt: expected a frame time in seconds, more than 0 and at most 0.1"},
+      {R"({"roadfill":"input","version":1,"dt":1e9})",
+       "line 1: dt: expected a frame time in seconds, more than 0 and at most 0.1"},
+      {R"({"roadfill":"input","version":1,"dt":"x"})",
+       "line 1: dt: expected a frame time in seconds, more than 0 and at most 0.1"},
+      // A frame past any run's length, up to one that wraps a signed count.
+      {"HEADER\n{\"frame\":4294967297,\"end\":true}", "line 2: frame: expected a frame number from 1 to 4294967296"},
+      {"HEADER\n{\"frame\":9223372036854775808,\"end\":true}",
+       "line 2: frame: expected a frame number from 1 to 4294967296"},
+      {"HEADER\n{\"frame\":1e30,\"end\":true}", "line 2: frame: expected a frame number from 1 to 4294967296"},
+      // Nesting is refused before it is parsed.
+      {"HEADER\n{\"frame\":5,\"touches\":[[[[[[[[1]]]]]]]]}",
+       "line 2: not a JSON object: arrays and objects nested deeper than 8 at column 29"},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
@@ -135,6 +159,15 @@ TEST(Replay, BadFilesNameTheirLine) {
     EXPECT_FALSE(InputScript::Parse(file, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+TEST(Replay, ALineNestedAHundredThousandDeepIsRefusedUnparsed) {
+  std::istringstream file(R"({"roadfill":"input","version":1})"
+                          "\n{\"frame\":1,\"touches\":" +
+                          std::string(100000, '[') + std::string(100000, ']') + "}\n");
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse(file, error));
+  EXPECT_EQ(error, "line 2: not a JSON object: arrays and objects nested deeper than 8 at column 29");
 }
 
 }  // namespace

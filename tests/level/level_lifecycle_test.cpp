@@ -151,6 +151,20 @@ TEST(LevelLifecycle, TheOldFieldStaysWholeUntilTheFrameEnds) {
   EXPECT_FALSE(level.Field()->Object().IsBeingDestroyed());
 }
 
+// A second StartLevel while the first one's build is still pending replaces it: one
+// field lives afterwards, the one asked for last.
+TEST(LevelLifecycle, AStartLevelBeforeThePendingBuildLeavesOneField) {
+  LevelFixture fixture;
+  Level& level = fixture.Boot();
+  fixture.World().Step(3);
+  level.StartLevel(1);
+  fixture.World().Step();
+  level.StartLevel(2);
+  fixture.World().Step(6);
+  EXPECT_EQ(fixture.World().GetScene().FindObjectsOfType<Field>().size(), 1u);
+  EXPECT_EQ(fixture.FieldName(), "c");
+}
+
 TEST(LevelLifecycle, CoinsAreReadAndWritten) {
   LevelFixture fixture;
   Level& level = fixture.Boot();

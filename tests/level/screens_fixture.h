@@ -8,7 +8,9 @@
 
 #include "ContentFixtures.h"
 #include "TestWorld.h"
+#include "engine/backend/native/LibuuidGenerator.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/ScopedServices.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "field/Field.h"
@@ -118,6 +120,9 @@ class ScreensWorld {
   }
 
  private:
+  // The shipped scene starts the services: its user id comes from a real generator.
+  engine::LibuuidGenerator uuid_;
+  engine::ScopedServices services_{{nullptr, &uuid_, nullptr, nullptr, nullptr}};
   game::GameContent content_;
   testing_support::TestWorld world_;
   engine::PhysicsWorld physics_{world_.GetEngine()};

@@ -37,9 +37,18 @@ void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& r
     const std::filesystem::path dir = root / folder;
     std::error_code error;
     std::vector<std::filesystem::path> files;
-    for (const auto& item : std::filesystem::directory_iterator(dir, error))
-      if (item.is_regular_file() && item.path().extension() == ".json" && !(skip && skip(item.path())))
-        files.push_back(item.path());
+    // Every call that can fail takes the error code: a symlink loop or a file that
+    // vanishes is a problem line, never an exception.
+    std::filesystem::directory_iterator item(dir, error);
+    for (; !error && item != std::filesystem::directory_iterator(); item.increment(error)) {
+      if (item->path().extension() != ".json" || (skip && skip(item->path()))) continue;
+      std::error_code kind;
+      if (item->is_regular_file(kind)) {
+        files.push_back(item->path());
+      } else if (kind) {
+        library.AddProblem({item->path().generic_string(), "", "", "cannot read the file: " + kind.message()});
+      }
+    }
     if (error) {
       library.AddProblem({dir.generic_string(), "", "", "cannot read the folder: " + error.message()});
       continue;

@@ -1,6 +1,6 @@
 #include "engine/content/JsonText.h"
 
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -30,33 +30,89 @@ std::string Explanation(const std::string& what) {
   return lead == std::string::npos ? what : what.substr(lead + 2);
 }
 
+// nlohmann's document builder with a check for keys given twice in one object. (Its
+// callback parser would do, but rescans a whole array after each object in it: many
+// siblings would parse in quadratic time.)
+class KeyCheckingParser {
+ public:
+  explicit KeyCheckingParser(Json& result) : dom_(result, true) {}
+  const std::string& Duplicate() const { return duplicate_; }
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool value) { return dom_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) { return dom_.number_integer(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) { return dom_.number_float(value, text); }
+  bool string(Json::string_t& value) { return dom_.string(value); }
+  bool binary(Json::binary_t& value) { return dom_.binary(value); }
+  bool start_object(std::size_t size) {
+    keysPerObject_.emplace_back();
+    return dom_.start_object(size);
+  }
+  bool key(Json::string_t& name) {
+    if (!keysPerObject_.back().insert(name).second && duplicate_.empty()) duplicate_ = name;
+    return dom_.key(name);
+  }
+  bool end_object() {
+    keysPerObject_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t size) { return dom_.start_array(size); }
+  bool end_array() { return dom_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    return dom_.parse_error(position, token, e);  // throws: the parser was made with exceptions on
+  }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::vector<std::unordered_set<std::string>> keysPerObject_;
+  std::string duplicate_;
+};
+
 }  // namespace
 
-std::optional<Json> ParseJsonText(std::string_view text, std::string& error) {
-  std::vector<std::set<std::string>> keysPerObject;
-  std::string duplicate;
-  auto watchKeys = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        keysPerObject.emplace_back();
-        break;
-      case Json::parse_event_t::object_end:
-        if (!keysPerObject.empty()) keysPerObject.pop_back();
-        break;
-      case Json::parse_event_t::key:
-        if (!keysPerObject.empty() && !keysPerObject.back().insert(parsed.get<std::string>()).second &&
-            duplicate.empty())
-          duplicate = parsed.get<std::string>();
-        break;
-      default:
-        break;
+std::string JsonShapeProblem(std::string_view text, int maxDepth, std::size_t& at) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    at = i;
+    if (c == '\0') return "a NUL byte (the file must be text)";
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
     }
-    return true;
-  };
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return "arrays and objects nested deeper than " + std::to_string(maxDepth);
+    } else if (c == ']' || c == '}') {
+      // Unbalanced closers are the parser's to report.
+      if (depth > 0) --depth;
+    }
+  }
+  return {};
+}
+
+std::optional<Json> ParseJsonText(std::string_view text, std::string& error, int maxDepth) {
+  std::size_t at = 0;
+  if (std::string shape = JsonShapeProblem(text, maxDepth, at); !shape.empty()) {
+    error = "malformed JSON at " + Where(text, at + 1) + ": " + shape;
+    return std::nullopt;
+  }
   try {
-    Json json = Json::parse(text.begin(), text.end(), watchKeys);
-    if (!duplicate.empty()) {
-      error = "malformed JSON: key \"" + duplicate + "\" appears twice in one object";
+    Json json;
+    KeyCheckingParser parser(json);
+    Json::sax_parse(text.begin(), text.end(), &parser);
+    if (!parser.Duplicate().empty()) {
+      error = "malformed JSON: key \"" + parser.Duplicate() + "\" appears twice in one object";
       return std::nullopt;
     }
     return json;

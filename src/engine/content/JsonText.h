@@ -8,9 +8,19 @@
 
 namespace engine {
 
+// How deep arrays and objects may nest in a content file. The shipped files need 14;
+// the limit keeps a hostile file from exhausting the stack of whatever walks the tree.
+inline constexpr int kMaxJsonDepth = 64;
+
 // Parses a content file's text. On malformed JSON, error says where ("at line 3,
 // column 7: ...") and nothing is returned. Keys given twice in one object are an
-// error too: the second would silently win.
-std::optional<Json> ParseJsonText(std::string_view text, std::string& error);
+// error too: the second would silently win. Refused before parsing: a NUL byte
+// anywhere, and arrays or objects nested deeper than maxDepth.
+std::optional<Json> ParseJsonText(std::string_view text, std::string& error, int maxDepth = kMaxJsonDepth);
+
+// The first reason the text cannot be parsed safely (a NUL byte, nesting deeper than
+// maxDepth), with its byte offset in at; empty when there is none. Strings are
+// skipped, so brackets inside them do not count.
+std::string JsonShapeProblem(std::string_view text, int maxDepth, std::size_t& at);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/content/TemplateBuilder.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentValue.h"
@@ -43,6 +45,10 @@ struct TemplateBuilder::Entry {
   // exist: it is not built, and what names it gets no problem of its own.
   bool incomplete = false;
   std::unique_ptr<Node> root;
+  // The templates its file extends, anywhere in its tree, in file order.
+  std::vector<std::string> bases;
+  // Templates in its longest chain of extends, itself included.
+  std::size_t chain = 1;
 };
 
 struct TemplateBuilder::Context {
@@ -66,6 +72,45 @@ std::vector<std::string> SplitPath(const std::string& path) {
     start = slash + 1;
   }
   return parts;
+}
+
+// Every "extends" name in a file's object descriptions: its root (or the scene's
+// objects) and their children, at any depth. Walked with a stack of its own.
+std::vector<std::string> ExtendedNames(const Json& json, bool scene) {
+  std::vector<std::string> names;
+  std::vector<const Json*> pending;
+  auto pushChildren = [&pending](const Json& object, const char* key) {
+    const auto list = object.find(key);
+    if (list == object.end() || !list->is_array()) return;
+    for (auto it = list->rbegin(); it != list->rend(); ++it) pending.push_back(&*it);
+  };
+  if (!json.is_object()) return names;
+  if (scene)
+    pushChildren(json, "objects");
+  else
+    pending.push_back(&json);
+  while (!pending.empty()) {
+    const Json& object = *pending.back();
+    pending.pop_back();
+    if (!object.is_object()) continue;
+    if (const auto extends = object.find("extends"); extends != object.end() && extends->is_string())
+      names.push_back(extends->get<std::string>());
+    pushChildren(object, "children");
+  }
+  return names;
+}
+
+// Levels of objects from the root down (1 for a root alone), walked with a stack.
+int TreeDepth(const TemplateBuilder::Node& root) {
+  int deepest = 0;
+  std::vector<std::pair<const TemplateBuilder::Node*, int>> pending{{&root, 1}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const auto& child : node->children) pending.emplace_back(child.get(), depth + 1);
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -97,14 +142,56 @@ void TemplateBuilder::Problem(const std::string& file, const std::string& object
 }
 
 TemplateBuilder::Entry* TemplateBuilder::FindEntry(const std::string& name) {
-  for (auto& entry : entries_)
-    if (!entry->scene && entry->name == name) return entry.get();
-  return nullptr;
+  const auto found = byName_.find(name);
+  return found != byName_.end() && !found->second->scene ? found->second : nullptr;
+}
+
+void TemplateBuilder::BuildWithBases(Entry& start) {
+  // Depth first with a stack of our own: an entry is built once every template it
+  // extends is, so building never recurses from one file into another. An entry on
+  // the stack is Building; meeting it again is a loop, which RequireBase reports.
+  std::vector<Entry*> stack{&start};
+  start.state = Entry::State::Building;
+  while (!stack.empty()) {
+    Entry& entry = *stack.back();
+    Entry* pending = nullptr;
+    for (const std::string& name : entry.bases)
+      if (Entry* base = FindEntry(name); base != nullptr && base->state == Entry::State::Unbuilt) {
+        pending = base;
+        break;
+      }
+    if (pending != nullptr) {
+      pending->state = Entry::State::Building;
+      stack.push_back(pending);
+      continue;
+    }
+    stack.pop_back();
+    // Its chain: itself and the longest chain of what it extends. Past the limit it is
+    // left unbuilt, and what is built on it says nothing more.
+    bool baseIncomplete = false;
+    for (const std::string& name : entry.bases)
+      if (const Entry* base = FindEntry(name); base != nullptr && base->state == Entry::State::Built) {
+        entry.chain = std::max(entry.chain, base->chain + 1);
+        baseIncomplete = baseIncomplete || base->incomplete;
+      }
+    if (entry.chain > kMaxExtendsChain && !baseIncomplete) {
+      Problem(entry.file, "", "extends",
+              "more than " + std::to_string(kMaxExtendsChain) + " templates in a chain of extends");
+      entry.incomplete = true;
+      entry.state = Entry::State::Built;
+      continue;
+    }
+    BuildEntry(entry);
+  }
 }
 
 void TemplateBuilder::BuildAll() {
+  for (auto& entry : entries_) {
+    byName_.emplace(entry->scene ? std::string() : entry->name, entry.get());
+    if (entry->json != nullptr) entry->bases = ExtendedNames(*entry->json, entry->scene);
+  }
   for (auto& entry : entries_)
-    if (entry->state == Entry::State::Unbuilt) BuildEntry(*entry);
+    if (entry->state == Entry::State::Unbuilt) BuildWithBases(*entry);
   for (auto& entry : entries_) {
     if (!entry->root || entry->incomplete) continue;
     std::unique_ptr<Template> built = Flatten(*entry);
@@ -145,6 +232,13 @@ void TemplateBuilder::BuildEntry(Entry& entry) {
     // A template's root is named after the template unless its file names it.
     if (!json.contains("name")) entry.root->name = entry.name;
   }
+  if (entry.root && TreeDepth(*entry.root) > kMaxObjectDepth + (entry.scene ? 1 : 0)) {
+    // Templates copied into children can stack trees on trees; copying and flattening
+    // walk them, so their depth is bounded.
+    Problem(entry.file, "", "",
+            "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep (with what extends brings)");
+    entry.incomplete = true;
+  }
   entry.state = Entry::State::Built;
 }
 
@@ -156,7 +250,7 @@ const TemplateBuilder::Node* TemplateBuilder::RequireBase(const std::string& nam
   } else if (base->state == Entry::State::Building) {
     Problem(context.entry.file, path, "extends", "'" + name + "' extends itself (through a chain of extends)");
   } else {
-    if (base->state == Entry::State::Unbuilt) BuildEntry(*base);
+    if (base->state == Entry::State::Unbuilt) BuildWithBases(*base);
     if (!base->incomplete) return base->root.get();
   }
   context.entry.incomplete = true;
@@ -296,6 +390,9 @@ void TemplateBuilder::ApplyChildren(Node& node, const Json& json, const Context&
                                     const std::string& path) {
   const std::string& file = context.entry.file;
   std::unordered_set<std::string> namedHere;
+  // The children the base brought, by name: a lookup per sibling stays constant time.
+  std::unordered_map<std::string, Node*> inheritedByName;
+  for (const auto& inheritedChild : node.children) inheritedByName.emplace(inheritedChild->name, inheritedChild.get());
   for (const Json& child : json) {
     const std::string nameKey = "children";
     if (!child.is_object() || !child.contains("name") || !child["name"].is_string() ||
@@ -309,7 +406,8 @@ void TemplateBuilder::ApplyChildren(Node& node, const Json& json, const Context&
       Problem(file, path, nameKey, "two children named '" + name + "'");
       continue;
     }
-    if (Node* inherited = node.FindChild(name)) {
+    if (const auto found = inheritedByName.find(name); found != inheritedByName.end()) {
+      Node* inherited = found->second;
       // A child the base template already has: this file changes it.
       if (child.contains("extends")) {
         Problem(file, childPath, "extends", "an inherited child cannot extend another template");

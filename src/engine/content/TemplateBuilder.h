@@ -25,6 +25,11 @@ class ComponentType;
 // object's name).
 class TemplateBuilder {
  public:
+  // Bounds that keep a hostile tree of files from exhausting the stack of the walks
+  // over it (with JSON nested at most kMaxJsonDepth deep, a file's own tree is bounded).
+  static constexpr std::size_t kMaxExtendsChain = 32;  // templates extending one another
+  static constexpr int kMaxObjectDepth = 64;           // object levels in a built template
+
   TemplateBuilder(const ComponentRegistry& registry, std::vector<ContentProblem>& problems);
   ~TemplateBuilder();
 
@@ -47,6 +52,7 @@ class TemplateBuilder {
   struct Context;
 
   Entry* FindEntry(const std::string& name);
+  void BuildWithBases(Entry& start);
   void BuildEntry(Entry& entry);
   const Node* RequireBase(const std::string& name, const Context& context, const std::string& path);
   std::unique_ptr<Node> BuildObject(const Json& json, const Context& context, Node* fileRoot, const std::string& path);
@@ -59,6 +65,7 @@ class TemplateBuilder {
   const ComponentRegistry& registry_;
   std::vector<ContentProblem>& problems_;
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<std::string, Entry*> byName_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
   std::unique_ptr<Template> scene_;
 };

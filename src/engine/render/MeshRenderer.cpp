@@ -3,9 +3,45 @@
 #include "engine/content/ComponentFields.h"
 #include "engine/content/Template.h"
 #include "engine/render/MeshDescription.h"
+#include "engine/scene/LiveSet.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+namespace {
+const std::shared_ptr<const Material>& PlainMaterial() {
+  static const std::shared_ptr<const Material> plain = std::make_shared<Material>();
+  return plain;
+}
+}  // namespace
+
+void MeshRenderer::Awake() {
+  if (!_material) _material = PlainMaterial();
+  SetPropertyBlock(_properties);
+  LiveSet<MeshRenderer>::Join(this);
+}
+
+void MeshRenderer::OnDestroy() { LiveSet<MeshRenderer>::Leave(this); }
+
+const std::shared_ptr<const Material>& MeshRenderer::SharedMaterial() const {
+  return _material ? _material : PlainMaterial();
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<const Material> material) {
+  _material = std::move(material);
+  SetPropertyBlock(_properties);
+}
+
+void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+  _properties = block;
+  Vec4 st = SharedMaterial()->baseMapST;
+  Vec4 offset;
+  if (!_properties.GetVector("_BaseMap_ST", st) && _properties.GetVector("UVOffset", offset)) {
+    st.z += offset.x;
+    st.w += offset.y;
+  }
+  _textureST = st;
+}
 
 Aabb MeshRenderer::WorldBounds() const {
   const Mat4& toWorld = GetTransform().LocalToWorld();
@@ -17,6 +53,8 @@ void MeshRenderer::DescribeFields(ComponentFields<MeshRenderer>& fields) {
   fields.Field("mesh", &MeshRenderer::_mesh);
   fields.Field("color", &MeshRenderer::_color);
   fields.Field("enabled", &MeshRenderer::_enabled);
+  fields.Field("material", &MeshRenderer::_material);
+  fields.Field("castShadows", &MeshRenderer::_castShadows);
 }
 
 std::optional<Aabb> TemplateRenderBounds(const Template& source) {

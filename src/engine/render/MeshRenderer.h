@@ -5,6 +5,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 
@@ -14,8 +16,10 @@ template <class T>
 class ComponentFields;
 class Template;
 
-// Draws a mesh in one colour. Its world bounds follow from the mesh and the object's
-// transform, so they are known headless; drawing is the renderer's (a frame system).
+// Draws a mesh in one colour with a material (shared by every copy of its template; a
+// plain one when content gives none). Its world bounds follow from the mesh and the
+// object's transform, so they are known headless; drawing is the renderer's (a frame
+// system), which walks the awake renderers (LiveSet<MeshRenderer>).
 class MeshRenderer final : public Component {
  public:
   const std::shared_ptr<const Mesh>& GetMesh() const { return _mesh; }
@@ -24,9 +28,26 @@ class MeshRenderer final : public Component {
   void SetColor(Color color) { _color = color; }
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled) { _enabled = enabled; }
+  // The material shared with the other renderers of the same look; never null.
+  const std::shared_ptr<const Material>& SharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<const Material> material);
+  bool CastsShadows() const { return _castShadows; }
+  void SetCastsShadows(bool casts) { _castShadows = casts; }
+
+  // Per-renderer overrides of the shared material's properties; the block is copied, so
+  // its owner may fill it again and apply it each frame. An empty block removes them.
+  void SetPropertyBlock(const MaterialPropertyBlock& block);
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = _properties; }
+  bool HasPropertyBlock() const { return !_properties.IsEmpty(); }
+  // The texture's scale-and-translate this renderer draws with: the block's
+  // "_BaseMap_ST" if it has one, else the material's moved by the block's "UVOffset".
+  Vec4 TextureTransform() const { return _textureST; }
 
   // World-space bounds of the mesh; without a mesh, a point at the object's position.
   Aabb WorldBounds() const;
+
+  void Awake() override;
+  void OnDestroy() override;
 
   static void DescribeFields(ComponentFields<MeshRenderer>& fields);
 
@@ -34,6 +55,10 @@ class MeshRenderer final : public Component {
   std::shared_ptr<const Mesh> _mesh;
   Color _color;
   bool _enabled = true;
+  bool _castShadows = true;
+  std::shared_ptr<const Material> _material;
+  MaterialPropertyBlock _properties;
+  Vec4 _textureST{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 // World-space render bounds of a template's first renderer with a mesh (root first,

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/content/ComponentFields.h"
+#include "engine/scene/LiveSet.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/NamedValue.h"
 #include "engine/ui/RectTransform.h"
@@ -40,7 +41,10 @@ Vec2 ScreenPixels() {
 }
 }  // namespace
 
+void Canvas::OnDestroy() { LiveSet<Canvas>::Leave(this); }
+
 void Canvas::Awake() {
+  LiveSet<Canvas>::Join(this);
   if (Object().GetComponent<RectTransform>() == nullptr) {
     // Elements read from content before the canvas had a rectangle were laid out in
     // none: they keep the anchored positions they were given in the one it gets now.

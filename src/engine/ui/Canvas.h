@@ -21,7 +21,8 @@ class Transform;
 // resolution and blended in log space by MatchWidthOrHeight (0: match the width,
 // 1: the height); with constantPixelSize it is the constant factor.
 //
-// A canvas under another canvas is part of it and follows the root's settings.
+// A canvas under another canvas is part of it and follows the root's settings. The
+// renderer draws the awake canvases (LiveSet<Canvas>) that are roots.
 class Canvas final : public Behaviour {
  public:
   enum class ScaleMode { constantPixelSize, scaleWithScreenSize };
@@ -53,6 +54,7 @@ class Canvas final : public Behaviour {
   void Refresh();
 
   void Awake() override;
+  void OnDestroy() override;
   void Update() override { Refresh(); }
 
   static void DescribeFields(ComponentFields<Canvas>& fields);

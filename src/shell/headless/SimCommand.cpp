@@ -56,8 +56,8 @@ const std::vector<SimOption>& Options() {
   static const std::vector<SimOption> options = {
       {"--frames", "N", "frames to run (600)",
        [](SimOptions& o, const std::string& v) { return o.framesSet = ParseNumber(v, o.frames) && o.frames >= 0; }},
-      {"--dt", "S", "frame time in seconds (1/60)",
-       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.dt) && std::isfinite(o.dt) && o.dt >= 0.0; }},
+      {"--dt", "S", "frame time in seconds (1/60), more than 0 and at most 0.1",
+       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.dt) && IsPlayableFrameTime(o.dt); }},
       {"--seed", "N", "seed of the game's random source (1)",
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.seed); }},
       {"--content", "DIR", "content tree to boot (the nearest content/ at or above here)",
@@ -118,6 +118,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
     }
     if (!option->set(options, value)) {
       error = "bad value for " + flag + ": " + value;
+      if (flag == "--dt") error += " (a frame time in seconds, " + PlayableFrameTimes() + ")";
       return false;
     }
   }
@@ -199,7 +200,16 @@ int RunSim(const std::vector<std::string>& args) {
   };
   const std::uint64_t frame =
       engine::HeadlessLoop::Run(session.GetApp(), static_cast<std::uint64_t>(budget), options.dt, hooks);
-  if (recorder) recorder->Finish(frame);
+  if (recorder) {
+    // A full disk or a broken pipe shows only in the stream's state: a record that was
+    // not written whole is a failed run.
+    recorder->Finish(frame);
+    recordFile.close();
+    if (!recordFile) {
+      std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.recordPath.c_str());
+      return 2;
+    }
+  }
   if (script && options.levels == 0) return 0;
   if (options.levels > 0) {
     if (outcomes < options.levels) {

@@ -1,0 +1,28 @@
+#include "engine/render/Frustum.h"
+
+#include <cmath>
+
+namespace engine {
+
+Frustum::Frustum(const Mat4& m) {
+  const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes_ = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (Vec4& plane : planes_) {
+    const float length = glm::length(Vec3(plane));
+    if (length > 0.0f) plane /= length;
+  }
+}
+
+bool Frustum::Intersects(const Aabb& box) const {
+  for (const Vec4& plane : planes_) {
+    const Vec3 normal(plane);
+    const float reach = glm::dot(glm::abs(normal), box.extents);
+    if (glm::dot(normal, box.center) + plane.w + reach < 0.0f) return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/render/gl/GlMeshCache.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+// Positions and normals interleaved, six floats a vertex.
+std::vector<float> Interleave(const Mesh& mesh) {
+  const auto& positions = mesh.Vertices();
+  const auto& normals = mesh.Normals();
+  std::vector<float> data;
+  data.reserve(positions.size() * 6);
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const Vec3 p = positions[i];
+    const Vec3 n = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  return data;
+}
+}  // namespace
+
+GlMeshCache::~GlMeshCache() {
+  for (auto& [key, entry] : meshes_) Free(entry.gpu);
+  for (auto& [key, entry] : streams_) Free(entry.gpu);
+}
+
+void GlMeshCache::Free(GlMesh& gpu) {
+  glDeleteVertexArrays(1, &gpu.vertexArray);
+  glDeleteBuffers(1, &gpu.vertices);
+  glDeleteBuffers(1, &gpu.indices);
+  gpu = GlMesh{};
+}
+
+void GlMeshCache::Fill(GlMesh& gpu, const Mesh& mesh, GLenum usage) {
+  if (gpu.vertexArray == 0) {
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glGenBuffers(1, &gpu.vertices);
+    glGenBuffers(1, &gpu.indices);
+    glBindVertexArray(gpu.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+  } else {
+    glBindVertexArray(gpu.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+  }
+  const std::vector<float> data = Interleave(mesh);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
+               mesh.Indices().data(), usage);
+  gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+  glBindVertexArray(0);
+}
+
+const GlMesh& GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end() && it->second.mesh.expired()) {
+    Free(it->second.gpu);
+    meshes_.erase(it);
+    it = meshes_.end();
+  }
+  if (it == meshes_.end()) {
+    it = meshes_.emplace(mesh.get(), Entry{mesh, GlMesh{}}).first;
+    Fill(it->second.gpu, *mesh, GL_STATIC_DRAW);
+  }
+  return it->second.gpu;
+}
+
+const GlMesh& GlMeshCache::Stream(const void* owner, const Mesh& mesh) {
+  StreamEntry& entry = streams_[owner];
+  entry.used = true;
+  Fill(entry.gpu, mesh, GL_STREAM_DRAW);
+  return entry.gpu;
+}
+
+void GlMeshCache::Collect() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!it->second.mesh.expired()) {
+      ++it;
+      continue;
+    }
+    Free(it->second.gpu);
+    it = meshes_.erase(it);
+  }
+  for (auto it = streams_.begin(); it != streams_.end();) {
+    if (it->second.used) {
+      it->second.used = false;
+      ++it;
+      continue;
+    }
+    Free(it->second.gpu);
+    it = streams_.erase(it);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlyphAtlasData.h"
+#include "engine/render/gl/GlOffscreenTarget.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlShadowMap.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+void SetVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+void SetColor(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+void SetMat4(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
+
+// Points an instanced vec4 attribute (or the four columns of a matrix) into the bound
+// array buffer.
+void InstanceAttribute(GLuint location, GLint components, GLsizei stride, GLintptr offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(location, 1);
+}
+
+bool AnyTranslucent(const DrawBatch& batch) {
+  return std::any_of(batch.instances.begin(), batch.instances.end(),
+                     [](const MeshInstance& instance) { return instance.color.w < 0.999f; });
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &quadCorners_);
+  glDeleteBuffers(1, &quadInstances_);
+  glDeleteVertexArrays(1, &quadVertexArray_);
+  glDeleteVertexArrays(1, &emptyVertexArray_);
+  glDeleteTextures(1, &atlas_);
+}
+
+bool GlRenderer::Init(std::string& error) {
+  if (!meshProgram_.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, error) ||
+      !shadowProgram_.Build(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error) ||
+      !skyProgram_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
+      !quadProgram_.Build(GlShaders::kQuadVertex, GlShaders::kQuadFragment, error))
+    return false;
+  textures_ = std::make_unique<GlTextureCache>();
+  shadowMap_ = std::make_unique<GlShadowMap>(std::clamp(lighting_.shadowMapSize, 256, 4096));
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVertexArray_);
+
+  // The unit quad every overlay element, glyph and particle is drawn from.
+  const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  glGenVertexArrays(1, &quadVertexArray_);
+  glBindVertexArray(quadVertexArray_);
+  glGenBuffers(1, &quadCorners_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &quadInstances_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadInstances_);
+  constexpr GLsizei stride = sizeof(QuadInstance);
+  InstanceAttribute(1, 3, stride, offsetof(QuadInstance, origin));
+  InstanceAttribute(2, 3, stride, offsetof(QuadInstance, axisX));
+  InstanceAttribute(3, 3, stride, offsetof(QuadInstance, axisY));
+  InstanceAttribute(4, 4, stride, offsetof(QuadInstance, size));
+  InstanceAttribute(5, 4, stride, offsetof(QuadInstance, color));
+  InstanceAttribute(6, 4, stride, offsetof(QuadInstance, uv));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyph_atlas_data::kWidth, glyph_atlas_data::kHeight, 0, GL_RED,
+               GL_UNSIGNED_BYTE, glyph_atlas_data::kPixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return true;
+}
+
+void GlRenderer::Resize(int width, int height, float devicePixelRatio) {
+  ScreenSize& screen = Engine::Current().Screen();
+  screen.width = std::max(width, 0);
+  screen.height = std::max(height, 0);
+  screen.devicePixelRatio = devicePixelRatio > 0.0f && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0f;
+}
+
+void GlRenderer::Step(float) { DrawFrame(); }
+
+void GlRenderer::Count(int instances, std::int64_t triangles) {
+  ++frame_.drawCalls;
+  frame_.instances += instances;
+  frame_.triangles += triangles;
+}
+
+void GlRenderer::DrawFrame() {
+  frame_ = RenderStats{};
+  // The surface is the engine's screen, which the shell's resizes keep up to date.
+  Engine& engine = Engine::Current();
+  width_ = engine.Screen().width;
+  height_ = engine.Screen().height;
+  if (width_ <= 1 || height_ <= 1) {  // minimised: nothing to see
+    last_ = frame_;
+    return;
+  }
+  const Scene& scene = engine.GetScene();
+  Camera* camera = Camera::Main();
+
+  shadowsDrawn_ = false;
+  if (camera != nullptr) {
+    const Mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+    drawList_.Build(scene, Frustum(viewProjection));
+    // Every batch's instances in one buffer, each batch at its own offset.
+    batchOffsets_.clear();
+    GLsizeiptr total = 0;
+    for (const DrawBatch& batch : drawList_.Batches()) {
+      batchOffsets_.push_back(total);
+      total += static_cast<GLsizeiptr>(batch.instances.size() * sizeof(MeshInstance));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, total, nullptr, GL_STREAM_DRAW);
+    for (std::size_t i = 0; i < drawList_.Batches().size(); ++i) {
+      const auto& instances = drawList_.Batches()[i].instances;
+      glBufferSubData(GL_ARRAY_BUFFER, batchOffsets_[i],
+                      static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data());
+    }
+    if (lighting_.shadows && lighting_.shadowStrength > 0.0f) {
+      shadowMap_->Fit(*camera, glm::normalize(lighting_.toLight), lighting_.shadowDistance);
+      DrawShadowPass();
+      shadowsDrawn_ = true;
+    }
+  }
+
+  GLuint drawInto = target_;
+  if (samples_ > 0) {
+    if (!multisampled_ || multisampled_->Width() != width_ || multisampled_->Height() != height_)
+      multisampled_ = std::make_unique<GlOffscreenTarget>(width_, height_, samples_);
+    drawInto = multisampled_->DrawFramebuffer();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, drawInto);
+  glViewport(0, 0, width_, height_);
+  glDepthMask(GL_TRUE);
+  glClearColor(lighting_.horizon.r, lighting_.horizon.g, lighting_.horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (camera != nullptr) {
+    DrawSky(*camera);
+    // Meshes wind counter-clockwise seen from outside; through the game's cameras
+    // (+z forward, +y up) that is clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    DrawMeshes(*camera, false);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(*camera, true);
+
+    glDisable(GL_CULL_FACE);
+    const Transform& eye = camera->GetTransform();
+    billboards_.Begin(eye.Right(), eye.Up());
+    billboards_.AddTextMeshes(scene);
+    for (const ParticleFeed& feed : particleFeeds_) feed(billboards_);
+    DrawQuads(billboards_.Quads(), camera->ProjectionMatrix() * camera->ViewMatrix(), true);
+  }
+
+  // The overlay in screen pixels, origin bottom-left, over everything.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  overlay_.Build(scene);
+  DrawQuads(overlay_.Quads(), glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_)), false);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  if (drawInto != target_) {
+    // Resolves the samples into the target.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawInto);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  }
+  meshes_.Collect();
+  textures_->Collect();
+  last_ = frame_;
+  maximum_.KeepMaximum(frame_);
+}
+
+void GlRenderer::DrawSky(const Camera& camera) {
+  const Transform& eye = camera.GetTransform();
+  const float halfHeight = camera.IsOrthographic() ? 1e-3f : std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+  skyProgram_.Use();
+  SetVec3(skyProgram_.Uniform("uForward"), eye.Forward());
+  SetVec3(skyProgram_.Uniform("uRight"), eye.Right() * halfHeight * camera.Aspect());
+  SetVec3(skyProgram_.Uniform("uUp"), eye.Up() * halfHeight);
+  SetColor(skyProgram_.Uniform("uHorizon"), lighting_.horizon);
+  SetColor(skyProgram_.Uniform("uZenith"), lighting_.zenith);
+  SetColor(skyProgram_.Uniform("uGround"), lighting_.horizon);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  Count(1, 1);
+}
+
+void GlRenderer::BindInstances(GLintptr offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  constexpr GLsizei stride = sizeof(MeshInstance);
+  for (GLuint column = 0; column < 4; ++column)
+    InstanceAttribute(2 + column, 4, stride, offset + static_cast<GLintptr>(column * sizeof(Vec4)));
+  InstanceAttribute(6, 4, stride, offset + static_cast<GLintptr>(offsetof(MeshInstance, color)));
+  InstanceAttribute(7, 4, stride, offset + static_cast<GLintptr>(offsetof(MeshInstance, textureST)));
+}
+
+void GlRenderer::DrawShadowPass() {
+  shadowMap_->BeginPass();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  shadowProgram_.Use();
+  SetMat4(shadowProgram_.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
+  const auto& batches = drawList_.Batches();
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& batch = batches[i];
+    if (!batch.castsShadows || batch.material->unlit) continue;
+    const GlMesh& mesh = meshes_.Get(batch.mesh);
+    glBindVertexArray(mesh.vertexArray);
+    BindInstances(batchOffsets_[i]);
+    const auto count = static_cast<GLsizei>(batch.instances.size());
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);
+  }
+}
+
+void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
+  meshProgram_.Use();
+  SetMat4(meshProgram_.Uniform("uViewProjection"), camera.ProjectionMatrix() * camera.ViewMatrix());
+  SetMat4(meshProgram_.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
+  SetVec3(meshProgram_.Uniform("uToLight"), glm::normalize(lighting_.toLight));
+  SetVec3(meshProgram_.Uniform("uLightColor"), lighting_.lightColor);
+  SetVec3(meshProgram_.Uniform("uSkyAmbient"), lighting_.skyAmbient);
+  SetVec3(meshProgram_.Uniform("uGroundAmbient"), lighting_.groundAmbient);
+  SetVec3(meshProgram_.Uniform("uCameraPosition"), camera.GetTransform().Position());
+  SetColor(meshProgram_.Uniform("uFogColor"), lighting_.horizon);
+  glUniform2f(meshProgram_.Uniform("uFogRange"), lighting_.fogStart,
+              std::max(lighting_.fogEnd, lighting_.fogStart + 1.0f));
+  glUniform1f(meshProgram_.Uniform("uShadowStrength"), shadowsDrawn_ ? lighting_.shadowStrength : 0.0f);
+  glUniform1f(meshProgram_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowMap_->Size()));
+  glUniform1i(meshProgram_.Uniform("uTexture"), 0);
+  glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_->DepthTexture());
+  glActiveTexture(GL_TEXTURE0);
+  const GLint unlit = meshProgram_.Uniform("uUnlit");
+
+  const auto& batches = drawList_.Batches();
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& batch = batches[i];
+    if (AnyTranslucent(batch) != blended) continue;
+    const GlMesh& mesh = meshes_.Get(batch.mesh);
+    glBindTexture(GL_TEXTURE_2D, textures_->Get(batch.material->texture));
+    glUniform1f(unlit, batch.material->unlit ? 1.0f : 0.0f);
+    glBindVertexArray(mesh.vertexArray);
+    BindInstances(batchOffsets_[i]);
+    const auto count = static_cast<GLsizei>(batch.instances.size());
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);
+  }
+}
+
+void GlRenderer::DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& viewProjection, bool depthTest) {
+  if (quads.empty()) return;
+  if (depthTest) glEnable(GL_DEPTH_TEST);
+  quadProgram_.Use();
+  SetMat4(quadProgram_.Uniform("uViewProjection"), viewProjection);
+  glUniform1i(quadProgram_.Uniform("uAtlas"), 0);
+  glUniform1f(quadProgram_.Uniform("uAtlasEdge"), glyph_atlas_data::kOnEdge);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindVertexArray(quadVertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadInstances_);
+  const auto bytes = static_cast<GLsizeiptr>(quads.size() * sizeof(QuadInstance));
+  glBufferData(GL_ARRAY_BUFFER, bytes, quads.data(), GL_STREAM_DRAW);
+  const auto count = static_cast<GLsizei>(quads.size());
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  Count(count, 2 * static_cast<std::int64_t>(count));
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/FrameSystem.h"
+#include "engine/render/BillboardList.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/SceneDrawList.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/ui/OverlayDrawList.h"
+
+namespace engine {
+
+class Camera;
+class GlOffscreenTarget;
+class GlShadowMap;
+
+// The forward renderer on OpenGL ES 3.0 (WebGL2 runs the same code): the frame system
+// the engine steps after animation (Engine::SetRenderer). Each frame it draws, through
+// the main camera, the sky, the scene's meshes lit by one sun with soft sky light and
+// fog, shadowed through a shadow map and instanced by mesh and material, the 3D texts
+// and particles as billboards, and then the overlay canvas on top.
+//
+// It walks the live registries (LiveSet<MeshRenderer>, <TextMesh>, <Canvas>) and never
+// searches the scene. It draws the running engine (Engine::Current()), so one renderer
+// can be made before the app it is handed to. A GL context must be current from
+// construction to destruction.
+class GlRenderer final : public FrameSystem {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+
+  // Compiles the shaders and makes the GPU objects; false with the reason in error.
+  bool Init(std::string& error);
+  // Frames fill the engine's screen (Engine::Screen(), which the app's Resize keeps to
+  // the surface's pixels), so cameras, the canvas, the pointer and the picture agree.
+  // This sets it, for a renderer used without an app (tests, tools).
+  void Resize(int width, int height, float devicePixelRatio);
+  // The framebuffer finished frames land in (0: the window's).
+  void SetTarget(GLuint framebuffer) { target_ = framebuffer; }
+  // Antialiasing: frames are drawn into a buffer of this many samples per pixel of its
+  // own and resolved into the target (0: straight into the target). 4 by default, which
+  // tile-based phone GPUs resolve on chip at little cost.
+  void SetSamples(int samples) { samples_ = samples; }
+  SceneLighting& Lighting() { return lighting_; }
+
+  // Something that adds particles to each frame's billboards (a particle system's
+  // registry, a test's source).
+  using ParticleFeed = std::function<void(BillboardList&)>;
+  void AddParticleFeed(ParticleFeed feed) { particleFeeds_.push_back(std::move(feed)); }
+
+  void Step(float dt) override;
+  // Draws one frame of the engine's scene as it stands.
+  void DrawFrame();
+
+  const RenderStats& LastFrame() const { return last_; }
+  const RenderStats& Maximum() const { return maximum_; }
+
+ private:
+  void DrawSky(const Camera& camera);
+  void DrawShadowPass();
+  void DrawMeshes(const Camera& camera, bool blended);
+  void DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& viewProjection, bool depthTest);
+  void BindInstances(GLintptr offset);
+  void Count(int instances, std::int64_t triangles);
+
+  GLuint target_ = 0;
+  int samples_ = 4;
+  std::unique_ptr<GlOffscreenTarget> multisampled_;
+  int width_ = 1;
+  int height_ = 1;
+  SceneLighting lighting_;
+
+  GlProgram meshProgram_, shadowProgram_, skyProgram_, quadProgram_;
+  GlMeshCache meshes_;
+  std::unique_ptr<GlTextureCache> textures_;
+  std::unique_ptr<GlShadowMap> shadowMap_;
+  GLuint atlas_ = 0;
+  GLuint instanceBuffer_ = 0;
+  GLuint quadVertexArray_ = 0, quadCorners_ = 0, quadInstances_ = 0;
+  GLuint emptyVertexArray_ = 0;
+
+  SceneDrawList drawList_;
+  BillboardList billboards_;
+  OverlayDrawList overlay_;
+  std::vector<ParticleFeed> particleFeeds_;
+  std::vector<GLintptr> batchOffsets_;
+  std::vector<MeshInstance> instanceData_;
+  bool shadowsDrawn_ = false;
+
+  RenderStats frame_, last_, maximum_;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// The shipped game drawn offscreen at a phone's shape: the screens and the road look
+// as they should at the moments that matter. Frames are drawn only where a picture is
+// taken; the run in between steps without drawing.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "RunFixture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using render_fixture::CountNear;
+using render_fixture::Distance;
+using render_fixture::Luminance;
+using render_fixture::OffscreenRenderer;
+using run_fixture::RunFixture;
+
+constexpr int kWidth = 270, kHeight = 480;  // half the desktop window
+constexpr Color kWhite{1, 1, 1, 1};
+
+// The screen rectangle of an overlay element found by its path.
+struct ScreenBox {
+  Vec2 min, max;
+  Vec2 Centre() const { return (min + max) * 0.5f; }
+};
+ScreenBox BoxOf(const std::string& path) {
+  // The root by name, then child by child.
+  std::size_t start = path.find('/');
+  engine::SceneObject* object = engine::Engine::Current().GetScene().Find(path.substr(0, start));
+  while (object != nullptr && start != std::string::npos) {
+    const std::size_t next = path.find('/', start + 1);
+    engine::Transform* child = object->GetTransform().Find(path.substr(start + 1, next - start - 1));
+    object = child != nullptr ? &child->Object() : nullptr;
+    start = next;
+  }
+  EXPECT_NE(object, nullptr) << path;
+  if (object == nullptr) return {};
+  const auto corners = object->GetComponent<engine::RectTransform>()->WorldCorners();
+  return {Vec2(corners[0]), Vec2(corners[2])};
+}
+Color Hex(unsigned rgb) {
+  return Color{((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
+}
+
+TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
+  RunFixture run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })");
+  OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
+  ASSERT_TRUE(view.Ready());
+  run.WaitForField();
+  run.Step(20);
+  const engine::RgbaImage picture = view.Capture("start_prompt");
+
+  const Color road = picture.At(kWidth / 2, kHeight * 2 / 3);
+  EXPECT_LT(std::abs(road.r - road.b), 0.12f) << "the road is grey";
+  EXPECT_GT(Luminance(road), 0.3f);
+  EXPECT_LT(Luminance(road), 0.85f);
+  const Color sky = picture.At(2, kHeight - 3);
+  EXPECT_GT(sky.b, sky.r + 0.05f) << "a blue sky above the road";
+  EXPECT_LT(Distance(picture.At(static_cast<int>(BoxOf("Canvas/CoinTotal/CoinIcon").Centre().x),
+                                static_cast<int>(BoxOf("Canvas/CoinTotal/CoinIcon").Centre().y)),
+                     Hex(0xf5c518)),
+            0.08f);
+  const ScreenBox title = BoxOf("Canvas/StartPrompt/Title");
+  EXPECT_GT(CountNear(picture, title.min, title.max, kWhite, 0.1f), 80) << "Tap to start";
+}
+
+TEST(GamePictures, JoystickShowsWhereTheFingerWentDown) {
+  RunFixture run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })");
+  OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
+  ASSERT_TRUE(view.Ready());
+  run.WaitForField();
+  run.Tap();
+  const Vec2 finger(80, 120);
+  run.Step(2);
+  const float before = Luminance(view.Capture("run_without_finger").At(80, 120));
+  run.Session().Pointer().TouchDown(3, finger);
+  run.Step(3);
+  const engine::RgbaImage picture = view.Capture("run_joystick_held");
+  EXPECT_GT(Luminance(picture.At(80, 120)), before + 0.2f) << "the knob under the finger";
+  EXPECT_GT(Luminance(picture.At(80, 120)), 0.8f);
+}
+
+TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
+  int headlineInk[2] = {0, 0};
+  for (const bool win : {true, false}) {
+    RunFixture run(win ? R"({ "Length": 8, "_values": [4], "SkipRows": 4 })"
+                       : R"({ "Length": 8, "_values": [4, 16], "SkipRows": 4 })");
+    OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
+    ASSERT_TRUE(view.Ready());
+    view.Attach(false);
+    run.WaitForField();
+    run.Tap();
+    run.RunToFinish();
+    run.Step(120);
+    view.Attach(true);
+    run.Step();
+    const engine::RgbaImage picture = view.Capture(win ? "results_won" : "results_failed");
+    const ScreenBox panel = BoxOf("Canvas/Results/Panel");
+    // The panel's navy fills most of it, over the dimmed road.
+    const int area = static_cast<int>((panel.max.x - panel.min.x) * (panel.max.y - panel.min.y));
+    EXPECT_GT(CountNear(picture, panel.min, panel.max, Hex(0x1f2a44), 0.06f), area / 3);
+    const ScreenBox headline = BoxOf("Canvas/Results/Panel/Headline");
+    headlineInk[win ? 0 : 1] = CountNear(picture, headline.min, headline.max, kWhite, 0.15f);
+  }
+  // "Level 1 completed" has more to write than "Level 1 failed".
+  EXPECT_GT(headlineInk[1], 100);
+  EXPECT_GT(headlineInk[0], headlineInk[1] + 40);
+}
+
+TEST(GamePictures, DrawCallsOfALongRoadEqualThoseOfAShortOne) {
+  engine::RenderStats stats[2];
+  for (const int length : {100, 1000}) {
+    RunFixture run("{ \"Length\": " + std::to_string(length) + R"(, "_values": [4], "SkipRows": 4 })");
+    OffscreenRenderer view(run.Session().GetEngine(), 64, 112);
+    ASSERT_TRUE(view.Ready());
+    run.WaitForField();
+    run.Step();
+    stats[length == 100 ? 0 : 1] = view.Renderer().LastFrame();
+  }
+  EXPECT_EQ(stats[0].drawCalls, stats[1].drawCalls);
+  EXPECT_GT(stats[0].drawCalls, 3);
+}
+
+}  // namespace
