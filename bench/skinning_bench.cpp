@@ -21,7 +21,7 @@ struct Figure {
     engine::Scene& scene = engine.GetScene();
     engine::SceneObject& root = scene.CreateObject("Hero");
     auto bone = [&](const std::string& name, engine::SceneObject& parent, Vec3 at) -> engine::SceneObject& {
-      engine::SceneObject& b = scene.CreateObject(name, &parent);
+      engine::SceneObject& b = scene.CreateObject(name, &parent.GetTransform());
       b.GetTransform().SetLocalPosition(at);
       return b;
     };
@@ -35,7 +35,7 @@ struct Figure {
       engine::SceneObject& upperLeg = bone(s + "UpperLeg", hips, {0.26f * side, -0.08f, 0});
       bone(s + "Foot", bone(s + "LowerLeg", upperLeg, {0, -0.58f, 0}), {0, -0.56f, 0});
     }
-    renderer = &scene.CreateObject("Figure", &root).AddComponent<engine::SkinnedMeshRenderer>();
+    renderer = &scene.CreateObject("Figure", &root.GetTransform()).AddComponent<engine::SkinnedMeshRenderer>();
     std::string error;
     auto built = engine::HumanoidFigure::Build(renderer->GetTransform(), hips.GetTransform(), {}, error);
     renderer->SetSharedMesh(built->mesh, built->bones);
