@@ -130,12 +130,13 @@ Tube Torso(const Rig& rig, const HumanoidFigure::Proportions& p, float fat, floa
     const float capBottom = std::sqrt(std::max(0.0f, 1.0f - std::pow(std::max(0.0f, 1.0f - u / 0.16f), 2.0f)));
     const float capTop = std::sqrt(std::max(0.0f, 1.0f - std::pow(std::max(0.0f, (u - 0.9f) / 0.1f), 2.0f)));
     const float shoulders = Bump(u, 0.7f, 0.1f);
-    const float belly = Bump(u, 0.36f, 0.2f);
+    const float belly = Bump(u, 0.4f, 0.26f);
     Station st;
     st.center = Vec3(hips.x, y, hips.z);
     st.dir = Vec3(0, 1, 0);
     const float slim = p.torso * width(u) + chunky * p.chunky * 1.6f * shoulders;
-    st.across = (slim + fat * p.belly * (belly + 0.35f * Bump(u, 0.16f, 0.12f))) * std::min(capBottom, capTop);
+    // Fat shows from behind too (the camera rides behind him): as wide as it is deep.
+    st.across = (slim + fat * p.belly * (1.35f * belly + 0.4f * Bump(u, 0.16f, 0.12f))) * std::min(capBottom, capTop);
     st.depth = (slim * 0.78f + fat * p.belly * 1.05f * belly) * std::min(capBottom, capTop);
     st.forward = fat * p.belly * 0.3f * belly;
     // Which bones carry this height, blended across each joint.

@@ -25,7 +25,7 @@ class HumanoidFigure {
 
   // Sizes in world units (half-widths of the slim figure, what each shape adds).
   struct Proportions {
-    float torso = 0.40f;  // half-width at the hips and chest
+    float torso = 0.36f;  // half-width at the hips and chest
     float belly = 0.42f;  // what "Fat" adds to the belly's half-width
     float arm = 0.12f;
     float leg = 0.16f;
