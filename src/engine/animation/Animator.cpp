@@ -136,11 +136,11 @@ void Animator::ClearIk() {
 }
 
 void Animator::RunIkPass() {
-  // A copy: a pass may add components to the object.
-  const std::vector<Behaviour*> behaviours = BehavioursOnObject();
-  std::vector<Ref<Behaviour>> listeners(behaviours.begin(), behaviours.end());
-  for (const Ref<Behaviour>& listener : listeners)
-    if (Behaviour* behaviour = listener.Get(); behaviour != nullptr && behaviour->IsActiveAndEnabled())
+  // The list is found again only by a later call (after this evaluation), and objects
+  // are destroyed at the frame's end, so a pass that adds or destroys components is safe.
+  const std::vector<Behaviour*>& behaviours = BehavioursOnObject();
+  for (std::size_t i = 0; i < behaviours.size(); ++i)
+    if (Behaviour* behaviour = behaviours[i]; behaviour != this && behaviour->IsActiveAndEnabled())
       behaviour->OnAnimatorIK(0);
 }
 
