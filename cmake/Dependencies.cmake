@@ -18,3 +18,4 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # The overlay's font: only the glyphs the game shows are baked into an atlas at build
 # time (tools/bake); the font file itself is neither shipped nor committed.
 set(ROADFILL_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "DejaVu Sans (fonts-dejavu-core)")
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

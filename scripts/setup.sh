@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libglm-dev nlohmann-json3-dev libbullet-dev uuid-dev
+  libglm-dev nlohmann-json3-dev libbullet-dev uuid-dev libopenal-dev
   emscripten nodejs
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1 libglfw3-dev xvfb xauth
   libstb-dev fonts-dejavu-core

@@ -10,7 +10,7 @@ namespace engine {
 Engine* Engine::current_ = nullptr;
 
 Engine::Engine(std::uint64_t seed)
-    : previous_(current_), random_(seed), scene_(clock_), ownAnimation_(std::make_unique<AnimationSystem>()) {
+    : previous_(current_), random_(seed), effectsRandom_(seed ^ 0x9e3779b97f4a7c15ull), scene_(clock_), ownAnimation_(std::make_unique<AnimationSystem>()) {
   animation_ = ownAnimation_.get();
   current_ = this;
 }
@@ -36,6 +36,7 @@ void Engine::RunFrame(double dt) {
   Phase(FramePhase::clock, [&] { clock_.BeginFrame(dt); });
   Phase(FramePhase::input, [&] {
     if (pointerSource_ != nullptr) pointerSource_->Poll(pointer_);
+    pointerClaims_.Filter(pointer_);  // presses on overlay buttons click them and leave the state
   });
   Phase(FramePhase::starts, [&] { scene_.RunStarts(); });
   Phase(FramePhase::updates, [&] { scene_.RunUpdates(); });

@@ -6,6 +6,7 @@
 #include "engine/FramePhase.h"
 #include "engine/FrameSystem.h"
 #include "engine/core/Random.h"
+#include "engine/input/PointerClaims.h"
 #include "engine/input/PointerState.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
@@ -28,6 +29,9 @@ class Engine {
   Scene& GetScene() { return scene_; }
   FrameClock& Clock() { return clock_; }
   Random& Rng() { return random_; }
+  // A second stream, for looks that must never change the game (particles): the game
+  // plays the same whatever effects are drawn, and a seed still repeats both.
+  Random& EffectsRng() { return effectsRandom_; }
   const PointerState& Pointer() const { return pointer_; }
   ScreenSize& Screen() { return screen_; }
 
@@ -56,7 +60,9 @@ class Engine {
 
   FrameClock clock_;
   Random random_;
+  Random effectsRandom_;
   PointerState pointer_;
+  PointerClaims pointerClaims_;  // the overlay buttons' presses
   ScreenSize screen_;
   Scene scene_;
   PointerSource* pointerSource_ = nullptr;
@@ -76,5 +82,7 @@ class Engine {
 
 // The game's random source.
 inline Random& GameRandom() { return Engine::Current().Rng(); }
+// The effects' random source (see Engine::EffectsRng).
+inline Random& EffectsRandom() { return Engine::Current().EffectsRng(); }
 
 }  // namespace engine

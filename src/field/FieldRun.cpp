@@ -7,6 +7,7 @@
 #include "camera/CameraMan.h"
 #include "engine/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "feel/GameFeel.h"
 #include "field/Burger.h"
 #include "field/Car.h"
 #include "field/Field.h"
@@ -70,15 +71,18 @@ void Field::Update() {
 void Field::OnFinishCrossed() {
   if (_state != MyState::go) return;
   _state = MyState::finishCrossed;
+  GameFeel::FinishCrossed();
   const float p = Progress();
   Machine* machine = _machine.Get();
   Tools::Pauser& pauser = Tools::Pauser::Instance()->Delay(1000);
   if (p > 0.5f) {
     pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [this](Tools::Pauser&) { Complete(); }));
     machine->HeroJumpOff();
+    GameFeel::JumpOff();
   } else {
     pauser.ContinueWith(Tools::Pauser::Action::Owned(this, [this](Tools::Pauser&) { _onLost(); }));
     machine->HeroFallOff();
+    GameFeel::FallOff();
   }
   machine->Stop();
 }
@@ -93,9 +97,10 @@ void Field::Complete() {
   const engine::TemplateRef<engine::SceneObject> saluteLow = Spawns().saluteLow;
   for (int i = 0; i < 15; ++i) {
     Tools::Pauser::Instance()->Delay(i * 100).ContinueWith(
-        Tools::Pauser::Action::Free([spread, z, saluteLow](Tools::Pauser&) {
+        Tools::Pauser::Action::Free([spread, z, saluteLow, i](Tools::Pauser&) {
           engine::SceneObject* salute = saluteLow.Instantiate();
           if (salute == nullptr) return;
+          GameFeel::Firework(i);
           const float x = engine::GameRandom().Range(-spread, spread);
           salute->GetTransform().SetPosition({x, 3.0f, z});
         }));
@@ -134,6 +139,7 @@ void Field::OnHoleFilled() {
 void Field::FoodCollision(engine::SceneObject& food) {
   _extraWeight += _extraCallories;
   food.GetScene().Destroy(food);
+  GameFeel::FoodEaten();
   if (Machine* machine = _machine.Get()) machine->Progress(Progress());
 }
 

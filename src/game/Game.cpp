@@ -44,6 +44,11 @@ void Game::Resize(int widthPixels, int heightPixels, float devicePixelRatio) {
   screen.devicePixelRatio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0.0f ? devicePixelRatio : 1.0f;
 }
 
+void Game::Pause(bool paused) {
+  engine::Services::Sound().SetPaused(paused);
+  engine_.Pause(paused);
+}
+
 void Game::Quit() { engine_.Quit(); }
 
 }  // namespace game

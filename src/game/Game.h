@@ -34,7 +34,7 @@ class Game final : public engine::App {
 
   bool Boot(std::string& problems) override;
   void Frame(double dt) override { engine_.RunFrame(dt); }
-  void Pause(bool paused) override { engine_.Pause(paused); }
+  void Pause(bool paused) override;
   void Resize(int widthPixels, int heightPixels, float devicePixelRatio) override;
   void Quit() override;
 

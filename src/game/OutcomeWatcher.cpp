@@ -40,9 +40,8 @@ std::optional<Outcome> OutcomeWatcher::AfterFrame() {
   outcome.won = outcome.progress > 0.5f;
   outcome.holesFilled = field->HolesFilled();
   outcome.holesTotal = field->HolesTotal();
-  outcome.eaten = field->ExtraCalories() > 0.0f
-                      ? static_cast<int>(std::lround(field->ExtraWeight() / field->ExtraCalories()))
-                      : 0;
+  outcome.eaten =
+      field->ExtraCalories() > 0.0f ? static_cast<int>(std::lround(field->ExtraWeight() / field->ExtraCalories())) : 0;
   outcome.frames = frame - builtAtFrame_;
   return outcome;
 }

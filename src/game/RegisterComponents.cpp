@@ -1,8 +1,14 @@
 #include "game/RegisterComponents.h"
 
+#include "audio/MuteToggle.h"
+#include "audio/SoundBank.h"
+#include "camera/BillBoardHelper.h"
 #include "camera/CameaPosition.h"
 #include "camera/CameraMan.h"
+#include "camera/CameraShake.h"
+#include "camera/DustCloud.h"
 #include "camera/SelfDestructible.h"
+#include "camera/UVOffset.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,8 +18,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TextureScroll.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +36,7 @@
 #include "input/JoystickWidget.h"
 #include "level/BigCounter.h"
 #include "level/Level.h"
+#include "level/RunHud.h"
 #include "level/UI.h"
 #include "machine/Blob.h"
 #include "machine/Caret.h"
@@ -53,8 +63,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::RectTransform>("RectTransform");
   registry.Register<engine::Image>("Image");
   registry.Register<engine::Text>("Text");
+  registry.Register<engine::Button>("Button");
   registry.Register<engine::TextMesh>("TextMesh");
   registry.Register<engine::Animator>("Animator");
+  registry.Register<engine::ParticleSystem>("ParticleSystem");
+  registry.Register<engine::TextureScroll>("TextureScroll");
 
   // Level flow and screens
   registry.Register<Level>("Level");
@@ -84,9 +97,18 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraMan>("CameraMan");
   registry.Register<CameaPosition>("CameaPosition");
   registry.Register<SelfDestructible>("SelfDestructible");
+  registry.Register<DustCloud>("DustCloud");
+  registry.Register<UVOffset>("UVOffset");
+  registry.Register<BillBoardHelper>("BillBoardHelper");
 
   // Service start-up.
   registry.Register<Brenvik::ThirdPartyIntegrations>("ThirdPartyIntegrations");
+
+  // Sound and game feel
+  registry.Register<SoundBank>("SoundBank");
+  registry.Register<CameraShake>("CameraShake");
+  registry.Register<MuteToggle>("MuteToggle");
+  registry.Register<RunHud>("RunHud");
 }
 
 }  // namespace game

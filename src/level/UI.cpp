@@ -10,6 +10,7 @@
 #include "engine/time/FrameClock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "feel/GameFeel.h"
 #include "framework/Easing.h"
 #include "framework/Pauser.h"
 #include "input/InputManager.h"
@@ -91,6 +92,7 @@ void UI::StartLevel(Click onClick) {
 
 void UI::TutorialClick(engine::Vec2, engine::Transform*) {
   Listen(&UI::TutorialClick, false);
+  GameFeel::ScreenTapped();
   HideTutorials();
   RunPending();
 }
@@ -98,7 +100,13 @@ void UI::TutorialClick(engine::Vec2, engine::Transform*) {
 void UI::OnEndLevelClick(engine::Vec2, engine::Transform*) {
   // The panel stays up until the next field's start-up takes it down.
   Listen(&UI::OnEndLevelClick, false);
+  GameFeel::ScreenTapped();
   RunPending();
+}
+
+bool UI::ShowsEndScreen() const {
+  const engine::SceneObject* panel = _resultsBlock.Get();
+  return panel != nullptr && panel->ActiveSelf();
 }
 
 void UI::ShowPanel() {
@@ -144,7 +152,10 @@ void UI::Update() {
   const float f = std::clamp(Tools::Easing::EaseOutQuart(_coinsT), 0.0f, 1.0f);
   const float from = static_cast<float>(_prevCoins);
   const float value = from + (static_cast<float>(_newCoins) - from) * f;
-  _shownCoins = static_cast<std::int32_t>(std::nearbyint(value));  // halves go to the even neighbour
+  const auto shown = static_cast<std::int32_t>(std::nearbyint(value));  // halves go to the even neighbour
+  if (engine::Text* total = _numCoinsTotal.Get(); total != nullptr && shown != _shownCoins)
+    GameFeel::CoinCounted(total->Object());
+  _shownCoins = shown;
   SetText(_numCoinsTotal, std::to_string(_shownCoins));
   _coinsT += engine::Time::Delta();
 }

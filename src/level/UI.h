@@ -49,6 +49,8 @@ class UI final : public Tools::Singleton<UI> {
   void HideTutorials();
   // A screen is waiting for its tap (the start prompt or an end screen).
   bool WaitsForTap() const { return _onClick.IsSet(); }
+  // The end panel is up: from a results or failure screen until the next level's start.
+  bool ShowsEndScreen() const;
   // The results screen: a reward of numCoins x mult, added to Level's coins and counted
   // up on screen; its block shows 2 s later; the first tap runs onClick. hits is unused.
   void ShowResults(int hits, int numCoins, int mult, Click onClick);

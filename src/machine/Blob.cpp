@@ -7,6 +7,7 @@
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
+#include "feel/GameFeel.h"
 #include "field/SpawnTemplates.h"
 #include "field/Worksite.h"
 #include "framework/Easing.h"
@@ -53,6 +54,7 @@ void Blob::Update() {
   if (_t >= 1.0f) {
     Spread();
     engine::Services::Haptics().Vibrate(kLandingVibrationMs);
+    GameFeel::BlobLanded(Object(), level, _worksite.Get() != nullptr && level >= _worksite->HoleCompleteLevel());
   }
 }
 

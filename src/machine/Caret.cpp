@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
+#include "feel/GameFeel.h"
 #include "field/SpawnTemplates.h"
 #include "field/Worksite.h"
 #include "machine/Blob.h"
@@ -53,6 +54,7 @@ void Caret::Update() {
       field->SetBlockAt(machine->Position(), &blob->Object());
     }
     engine::Services::Haptics().Vibrate(kStackVibrationMs);
+    GameFeel::StackDropped();
   } else if (const Blob* below = _bottomObject->GetComponent<Blob>();
              below && below->level < field->HoleCompleteLevel()) {
     if (Blob* blob = _blobPrefab.Instantiate()) {
@@ -67,6 +69,7 @@ void Caret::Update() {
         if (engine::SceneObject* effect = field->Spawns().dropEffect.Instantiate())
           effect->GetTransform().SetPosition(at);
         field->OnHoleFilled();
+        GameFeel::HoleCompleted();
       }
     }
   }

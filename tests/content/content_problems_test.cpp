@@ -50,7 +50,7 @@ const BrokenCase kBroken[] = {
      "broken/extends_itself.json: extends: 'extends_itself' extends itself (through a chain of extends)"},
     {"unknown_mesh_shape.json", false,
      "broken/unknown_mesh_shape.json: Body: MeshRenderer.mesh: unknown mesh shape 'cube' (shapes: box, roundedBox, "
-     "cylinder, sphere, capsule)"},
+     "cylinder, sphere, capsule, cone, torus, dome, disc)"},
 };
 
 TEST(ContentProblems, EachBrokenFileGivesOneLineNamingFileObjectAndField) {

@@ -36,6 +36,11 @@ TEST(MeshPrimitives, SizesNormalsAndWinding) {
       {"cylinder", MeshPrimitives::Cylinder(0.5f, 2.0f, 16), {1, 2, 1}},
       {"sphere", MeshPrimitives::Sphere(0.75f, 16, 8), {1.5f, 1.5f, 1.5f}},
       {"capsule", MeshPrimitives::Capsule(0.25f, 2.0f, 16, 8), {0.5f, 2.0f, 0.5f}},
+      {"cone", MeshPrimitives::Cone(0.5f, 0.0f, 1.0f, 16), {1, 1, 1}},
+      {"funnel", MeshPrimitives::Cone(0.2f, 0.6f, 0.8f, 12), {1.2f, 0.8f, 1.2f}},
+      {"torus", MeshPrimitives::Torus(1.0f, 0.25f, 16, 8), {2.5f, 0.5f, 2.5f}},
+      {"dome", MeshPrimitives::Dome(0.8f, 16, 8), {1.6f, 0.8f, 1.6f}},
+      {"disc", MeshPrimitives::Disc(0.5f, 12), {1, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,6 +95,37 @@ TEST(MeshRenderer, TemplateRenderBoundsAreReadFromTheTemplate) {
   ExpectNear(bounds->Size(), Vec3(2, 0.5f, 3));
   ExpectNear(bounds->center, Vec3(0, 0.75f, 2));
   EXPECT_FALSE(engine::TemplateRenderBounds(*library.FindTemplate("empty")).has_value());
+}
+
+// The shapes added for the game's looks read from content with their own sizes.
+TEST(MeshContent, ConesTorusesDomesAndDiscsAreRead) {
+  engine::ComponentRegistry registry;
+  registry.Register<engine::MeshRenderer>("MeshRenderer");
+  engine::ContentLibrary library(registry);
+  library.AddTemplateFile("t/shapes.json", R"({ "children": [
+    { "name": "Funnel", "components": { "MeshRenderer": { "mesh": { "shape": "cone", "radius": 0.25, "topRadius": 0.75, "height": 1 } } } },
+    { "name": "Ring", "components": { "MeshRenderer": { "mesh": { "shape": "torus", "radius": 1, "tube": 0.2 } } } },
+    { "name": "Dome", "components": { "MeshRenderer": { "mesh": { "shape": "dome", "radius": 0.5, "offset": [0, 0.25, 0] } } } },
+    { "name": "Glow", "components": { "MeshRenderer": { "mesh": { "shape": "disc", "radius": 0.3 } } } } ] })");
+  library.AddTemplateFile("t/bad.json",
+                          R"({ "components": { "MeshRenderer": { "mesh": { "shape": "cone", "topRadius": -1 } } } })");
+  EXPECT_FALSE(library.Build());
+  ASSERT_EQ(library.Problems().size(), 1u);
+  EXPECT_EQ(library.Problems().front().ToString(),
+            "t/bad.json: MeshRenderer.mesh: mesh topRadius: expected a number of 0 or more");
+  testing_support::TestWorld world;
+  const engine::Template* shapes = library.FindTemplate("shapes");
+  ASSERT_NE(shapes, nullptr);
+  engine::SceneObject& copy = shapes->Instantiate(world.GetScene());
+  auto sizeOf = [&](const char* name) {
+    return copy.GetTransform().Find(name)->Object().GetComponent<engine::MeshRenderer>()->WorldBounds().Size();
+  };
+  ExpectNear(sizeOf("Funnel"), Vec3(1.5f, 1, 1.5f));
+  ExpectNear(sizeOf("Ring"), Vec3(2.4f, 0.4f, 2.4f));
+  ExpectNear(sizeOf("Dome"), Vec3(1, 0.5f, 1));
+  ExpectNear(copy.GetTransform().Find("Dome")->Object().GetComponent<engine::MeshRenderer>()->WorldBounds().Min(),
+             Vec3(-0.5f, 0, -0.5f));
+  ExpectNear(sizeOf("Glow"), Vec3(0.6f, 0.6f, 0));
 }
 
 }  // namespace

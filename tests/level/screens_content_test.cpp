@@ -142,10 +142,13 @@ TEST(ShippedScreens, TheOverlayFitsTheScreen) {
     ASSERT_NE(canvas, nullptr);
     std::vector<engine::Graphic*> graphics;
     canvas->GetComponentsInChildren(graphics, true);
+    const engine::Transform& joystick = scene.Object("Joystick").GetTransform();
     int checked = 0;
     for (const engine::Graphic* graphic : graphics) {
       const std::string name = graphic->Object().Name();
-      if (name == "Joystick" || name == "Knob") continue;  // placed under the finger
+      // The joystick and its parts are placed under the finger.
+      const engine::Transform& at = graphic->Object().GetTransform();
+      if (at.IsChildOf(joystick)) continue;
       const engine::RectTransform* rect = graphic->GetRectTransform();
       ASSERT_NE(rect, nullptr) << name;
       for (const engine::Vec3& corner : rect->WorldCorners()) {

@@ -78,6 +78,16 @@ Mat4 Camera::ViewMatrix() const {
   return glm::inverse(pose);
 }
 
+void Camera::SetRenderOffset(Vec3 offset) {
+  // A broken offset would blank the picture; none is better.
+  renderOffset_ = std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(offset.z) ? offset : Vec3(0.0f);
+}
+
+Mat4 Camera::RenderViewMatrix() const {
+  // The pose moved along its own axes: the inverse puts the offset first.
+  return glm::translate(Mat4(1.0f), -renderOffset_) * ViewMatrix();
+}
+
 Mat4 Camera::ProjectionMatrix() const {
   const float aspect = Aspect();
   if (orthographic_) {

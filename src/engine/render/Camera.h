@@ -45,6 +45,14 @@ class Camera final : public Component {
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const;
 
+  // A shift of the drawn picture alone, in the camera's own axes (x right, y up,
+  // z forward): a screen shake moves what the player sees, while the transform, the
+  // view matrix, screen points and rays (all the game reads) stay where they are.
+  Vec3 RenderOffset() const { return renderOffset_; }
+  void SetRenderOffset(Vec3 offset);
+  // The view the renderer draws with: ViewMatrix moved by the render offset.
+  Mat4 RenderViewMatrix() const;
+
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The point at screen (x, y) and distance z in front of the camera.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
@@ -70,6 +78,7 @@ class Camera final : public Component {
   float near_ = 0.3f;
   float far_ = 1000.0f;
   bool main_ = false;
+  Vec3 renderOffset_{0.0f};
   bool listed_ = false;
 };
 

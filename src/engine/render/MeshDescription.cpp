@@ -20,9 +20,13 @@ const Shape kShapes[] = {
     {"cylinder", {"radius", "height", "segments"}},
     {"sphere", {"radius", "segments", "rings"}},
     {"capsule", {"radius", "height", "segments", "rings"}},
+    {"cone", {"radius", "topRadius", "height", "segments"}},
+    {"torus", {"radius", "tube", "segments", "rings"}},
+    {"dome", {"radius", "segments", "rings"}},
+    {"disc", {"radius", "segments"}},
 };
 
-constexpr std::string_view kShapeList = "box, roundedBox, cylinder, sphere, capsule";
+constexpr std::string_view kShapeList = "box, roundedBox, cylinder, sphere, capsule, cone, torus, dome, disc";
 
 }  // namespace
 
@@ -61,12 +65,20 @@ bool ContentValue<std::shared_ptr<const Mesh>>::Read(const Json& json, std::shar
               std::string(ContentValue<V>::kExpected);
     return ok;
   };
+  // A cone's top may close to a point.
+  auto nonNegative = [&](const char* key, float& value) {
+    if (!json.contains(key)) return true;
+    if (ContentValue<float>::Read(json[key], value) && value >= 0.0f) return true;
+    error = "mesh " + std::string(key) + ": expected a number of 0 or more";
+    return false;
+  };
   Vec3 size, offset;
-  float radius = 0.5f, height = 1.0f;
+  float radius = 0.5f, height = 1.0f, topRadius = 0.0f, tube = 0.1f;
   std::int32_t segments = 24, rings = 12;
   const bool ok = part("size", size, Vec3(1.0f), true) && part("offset", offset, Vec3(0.0f), false) &&
                   part("radius", radius, 0.5f, true) && part("height", height, 1.0f, true) &&
-                  part("segments", segments, name == "roundedBox" ? 4 : 24, true) && part("rings", rings, 12, true);
+                  part("segments", segments, name == "roundedBox" ? 4 : 24, true) && part("rings", rings, 12, true) &&
+                  part("tube", tube, 0.1f, true) && nonNegative("topRadius", topRadius);
   if (!ok) return false;
   if (segments > 256 || rings > 256) {
     error = "mesh segments and rings: at most 256";
@@ -79,6 +91,10 @@ bool ContentValue<std::shared_ptr<const Mesh>>::Read(const Json& json, std::shar
   if (name == "cylinder") mesh = MeshPrimitives::Cylinder(radius, height, segments);
   if (name == "sphere") mesh = MeshPrimitives::Sphere(radius, segments, rings);
   if (name == "capsule") mesh = MeshPrimitives::Capsule(radius, height, segments, rings);
+  if (name == "cone") mesh = MeshPrimitives::Cone(radius, topRadius, height, segments);
+  if (name == "torus") mesh = MeshPrimitives::Torus(radius, tube, segments, rings);
+  if (name == "dome") mesh = MeshPrimitives::Dome(radius, segments, rings);
+  if (name == "disc") mesh = MeshPrimitives::Disc(radius, segments);
   if (offset != Vec3(0.0f)) mesh.Translate(offset);
   out = std::make_shared<const Mesh>(std::move(mesh));
   return true;

@@ -15,6 +15,10 @@ namespace engine {
 //   {"shape": "cylinder", "radius": 0.5, "height": 1, "segments": 24}
 //   {"shape": "sphere", "radius": 0.5, "segments": 24, "rings": 12}
 //   {"shape": "capsule", "radius": 0.3, "height": 1.6, "segments": 24, "rings": 12}
+//   {"shape": "cone", "radius": 0.5, "topRadius": 0, "height": 1, "segments": 24}
+//   {"shape": "torus", "radius": 0.5, "tube": 0.1, "segments": 24, "rings": 12}
+//   {"shape": "dome", "radius": 0.5, "segments": 24, "rings": 12}
+//   {"shape": "disc", "radius": 0.5, "segments": 24}
 // "offset" (optional, any shape) moves the primitive off the object's origin.
 template <>
 struct ContentValue<std::shared_ptr<const Mesh>> {

@@ -166,4 +166,67 @@ Mesh MeshPrimitives::Capsule(float radius, float height, int segments, int rings
   return b.Finish();
 }
 
+Mesh MeshPrimitives::Cone(float radius, float topRadius, float height, int segments) {
+  segments = std::max(segments, 3);
+  const float h = std::fabs(height) * 0.5f;
+  radius = std::fabs(radius);
+  topRadius = std::fabs(topRadius);
+  // The side's normal leans up by as much as the radius shrinks over the height.
+  const Vec3 slope = glm::normalize(Vec3(2.0f * h, radius - topRadius, 0.0f));
+  Builder b;
+  Revolve(b, {{h, topRadius, slope.y, slope.x}, {-h, radius, slope.y, slope.x}}, segments);
+  if (topRadius > 0.0f) Cap(b, h, topRadius, segments, true);
+  if (radius > 0.0f) Cap(b, -h, radius, segments, false);
+  return b.Finish();
+}
+
+Mesh MeshPrimitives::Torus(float radius, float tube, int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 3);
+  radius = std::fabs(radius);
+  tube = std::min(std::fabs(tube), radius);
+  // Round the tube from its top, outside first, as the other round shapes go top down.
+  std::vector<Ring> profile;
+  for (int k = 0; k <= rings; ++k) {
+    const float v = 0.5f * kPi - 2.0f * kPi * static_cast<float>(k) / static_cast<float>(rings);
+    profile.push_back({tube * std::sin(v), radius + tube * std::cos(v), std::sin(v), std::cos(v)});
+  }
+  Builder b;
+  Revolve(b, profile, segments);
+  return b.Finish();
+}
+
+Mesh MeshPrimitives::Dome(float radius, int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings / 2, 1);  // the upper half of a sphere of `rings` rings
+  radius = std::fabs(radius);
+  const float base = -0.5f * radius;
+  std::vector<Ring> profile;
+  for (int k = 0; k <= rings; ++k) {
+    const float phi = 0.5f * kPi * static_cast<float>(k) / static_cast<float>(rings);
+    profile.push_back({base + radius * std::cos(phi), radius * std::sin(phi), std::cos(phi), std::sin(phi)});
+  }
+  Builder b;
+  Revolve(b, profile, segments);
+  Cap(b, base, radius, segments, false);
+  return b.Finish();
+}
+
+Mesh MeshPrimitives::Disc(float radius, int segments) {
+  segments = std::max(segments, 3);
+  radius = std::fabs(radius);
+  const Vec3 normal(0, 0, -1);
+  Builder b;
+  const std::uint32_t center = b.Add({0, 0, 0}, normal);
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+    b.Add({radius * std::cos(a), radius * std::sin(a), 0}, normal);
+  }
+  for (int s = 0; s < segments; ++s) {
+    const std::uint32_t p = center + 1 + static_cast<std::uint32_t>(s);
+    b.indices.insert(b.indices.end(), {center, p + 1, p});
+  }
+  return b.Finish();
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@ ScopedServices::ScopedServices(const ServiceSet& services) : previous_(Services:
   if (services.analytics != nullptr) next.analytics = services.analytics;
   if (services.social != nullptr) next.social = services.social;
   if (services.haptics != nullptr) next.haptics = services.haptics;
+  if (services.audio != nullptr) next.audio = services.audio;
   Services::Install(next);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/services/MemorySettingsStore.h"
 #include "engine/services/NullUuidGenerator.h"
 #include "engine/services/RecordingAnalyticsSdk.h"
+#include "engine/services/RecordingAudio.h"
 #include "engine/services/RecordingSocialSdk.h"
 #include "engine/services/ServiceEventLog.h"
 
@@ -19,6 +20,7 @@ struct Defaults {
   RecordingAnalyticsSdk analytics{events};
   RecordingSocialSdk social{events};
   RecordingVibration haptics;
+  RecordingAudio audio;
 };
 
 Defaults& GetDefaults() {
@@ -45,5 +47,7 @@ SocialSdk& Services::Social() { return installed_.social != nullptr ? *installed
 namespace engine {
 
 Vibration& Services::Haptics() { return installed_.haptics != nullptr ? *installed_.haptics : GetDefaults().haptics; }
+
+Audio& Services::Sound() { return installed_.audio != nullptr ? *installed_.audio : GetDefaults().audio; }
 
 }  // namespace engine

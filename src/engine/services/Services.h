@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/AnalyticsSdk.h"
+#include "engine/services/Audio.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/services/UuidGenerator.h"
@@ -10,14 +11,15 @@ namespace engine {
 
 // The services a device may lack, as one set of non-owned pointers. A null entry
 // stands for the default: settings in memory, the nil-UUID stand-in, and the
-// recording analytics and social services (log only), and a vibration motor that
-// only counts its calls.
+// recording analytics and social services (log only), a vibration motor that
+// only counts its calls, and a sound output that only counts its requests.
 struct ServiceSet {
   SettingsStore* settings = nullptr;
   UuidGenerator* uuid = nullptr;
   AnalyticsSdk* analytics = nullptr;
   SocialSdk* social = nullptr;
   Vibration* haptics = nullptr;
+  Audio* audio = nullptr;
 };
 
 // Where game code reaches the services, at the point of use: Services::Settings(),
@@ -30,6 +32,7 @@ class Services {
   static AnalyticsSdk& Analytics();
   static SocialSdk& Social();
   static Vibration& Haptics();
+  static Audio& Sound();
 
   // What is installed now (null entries: the defaults).
   static ServiceSet Installed() { return installed_; }

@@ -7,7 +7,10 @@
 #include <functional>
 #include <optional>
 
+#include "engine/audio/OfflineMixer.h"
 #include "engine/backend/headless/HeadlessLoop.h"
+#include "engine/backend/native/WavFile.h"
+#include "engine/services/ScopedServices.h"
 #include "field/Field.h"
 #include "game/Bot.h"
 #include "game/InputScript.h"
@@ -77,6 +80,8 @@ const std::vector<SimOption>& Options() {
        [](SimOptions& o, const std::string& v) { return !(o.recordPath = v).empty(); }},
       {"--replay", "FILE", "play the pointer input of FILE back (its seed and frame time too)",
        [](SimOptions& o, const std::string& v) { return !(o.replayPath = v).empty(); }},
+      {"--audio-out", "FILE", "mix the run's sounds into FILE (.wav, mono, 44.1 kHz)",
+       [](SimOptions& o, const std::string& v) { return !(o.audioOutPath = v).empty(); }},
       {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)",
        [](SimOptions& o, const std::string& v) {
          o.settingsDir = v;
@@ -159,6 +164,20 @@ int RunSim(const std::vector<std::string>& args) {
   // The content is loaded and checked as a whole before anything starts: bad content
   // stops the run here, one line per problem.
   GameSession session({options.content, options.settingsDir, options.seed, {}});
+  // --audio-out: the sounds go to a mixer that keeps them on the game clock, installed
+  // before the scene starts so the sound bank hands it its clips.
+  std::optional<engine::OfflineMixer> mixer;
+  std::optional<engine::ScopedServices> mixerInstalled;
+  if (!options.audioOutPath.empty()) {
+    if (!std::ofstream(options.audioOutPath, std::ios::binary | std::ios::trunc)) {
+      std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.audioOutPath.c_str());
+      return 2;
+    }
+    mixer.emplace([&session] { return session.GetEngine().Clock().Now(); });
+    engine::ServiceSet services;
+    services.audio = &*mixer;
+    mixerInstalled.emplace(services);
+  }
   std::string problems;
   if (!session.Boot(problems)) {
     std::fputs(problems.c_str(), stderr);
@@ -209,6 +228,10 @@ int RunSim(const std::vector<std::string>& args) {
       std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.recordPath.c_str());
       return 2;
     }
+  }
+  if (mixer && !engine::WavFile::Write(options.audioOutPath, mixer->Render(), engine::Audio::kSampleRate)) {
+    std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.audioOutPath.c_str());
+    return 2;
   }
   if (script && options.levels == 0) return 0;
   if (options.levels > 0) {

@@ -21,6 +21,7 @@ struct SimOptions {
   int levels = 0;            // stop after this many level outcomes (0: run --frames frames)
   std::string recordPath;    // write the run's pointer input here (JSON lines)
   std::string replayPath;    // play the pointer input back from here
+  std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes
