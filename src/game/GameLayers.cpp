@@ -8,6 +8,7 @@ namespace game {
 void GameLayers::Configure(engine::PhysicsWorld& physics) {
   for (int layer = 0; layer < engine::PhysicsLayer::kCount; ++layer)
     physics.IgnoreLayerCollision(kFood, layer, layer != kEaters);
+  physics.IgnoreLayerCollision(kRagdoll, kEaters);
 }
 
 }  // namespace game

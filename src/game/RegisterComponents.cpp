@@ -13,6 +13,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -40,6 +41,7 @@
 #include "machine/Blob.h"
 #include "machine/Caret.h"
 #include "machine/Hero.h"
+#include "machine/HumanIK.h"
 #include "machine/Machine.h"
 #include "machine/Plank.h"
 #include "services/ThirdPartyIntegrations.h"
@@ -55,6 +57,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::SphereCollider>("SphereCollider");
   registry.Register<engine::CapsuleCollider>("CapsuleCollider");
   registry.Register<engine::RigidBody>("RigidBody");
+  registry.Register<engine::Joint>("Joint");
   registry.Register<engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
   registry.Register<engine::Canvas>("Canvas");
   registry.Register<engine::RectTransform>("RectTransform");
@@ -84,6 +87,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Blob>("Blob");
   registry.Register<Plank>("Plank");
   registry.Register<Hero>("Hero");
+  registry.Register<HumanIK>("HumanIK");
 
   // Touch input
   registry.Register<InputManager>("InputManager");

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/content/ComponentFields.h"
 #include "engine/animation/Animator.h"
+#include "engine/content/ComponentFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameClock.h"
 #include "framework/Easing.h"
+#include "machine/HumanIK.h"
 
 namespace {
 
@@ -26,8 +27,11 @@ void Hero::Awake() {
     renderer->SetBlendShapeWeight(0, 100.0f);
     renderer->SetBlendShapeWeight(1, 100.0f);
   }
+  // The rag doll's parts ride kinematic, posed by the animator and the posing, until
+  // FallOff lets physics have them: physics-driven parts would fall out of the pose
+  // (and pile up speed) all the way along the road.
   if (engine::Transform* body = _body.Get())
-    for (engine::RigidBody* part : BodiesUnder(*body)) part->SetKinematic(false);
+    for (engine::RigidBody* part : BodiesUnder(*body)) part->SetKinematic(true);
 }
 
 void Hero::SetFat(float v) { StartRoutine(SetFatAnim(100.0f - v * 100.0f)); }
@@ -68,7 +72,8 @@ void Hero::FallOff() {
   if (auto* own = Object().GetComponent<engine::RigidBody>()) own->SetKinematic(false);
   engine::Transform* body = _body.Get();
   if (body == nullptr) return;
-  // Posing (HumanIK) joins the rig later; the animator goes, so physics alone moves him.
+  // Posing and animation stop for good, so physics alone moves him.
+  if (auto* posing = body->Object().GetComponent<HumanIK>()) posing->SetEnabled(false);
   if (auto* animator = body->Object().GetComponent<engine::Animator>()) animator->SetEnabled(false);
   for (engine::RigidBody* part : BodiesUnder(*body)) {
     const auto* collider = part->Object().GetComponent<engine::Collider>();

@@ -1,14 +1,15 @@
 // The shipped levels against the bot: every one is won by steering, and from the
 // third on none is won with the joystick at rest.
+#include "game/Bot.h"
+
 #include <gtest/gtest.h>
 
 #include "ContentFixtures.h"
 #include "engine/core/Log.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
-#include "game/Bot.h"
-#include "shell/headless/GameSession.h"
 #include "game/OutcomeWatcher.h"
+#include "shell/headless/GameSession.h"
 
 namespace {
 

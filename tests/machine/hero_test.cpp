@@ -1,3 +1,5 @@
+#include "machine/Hero.h"
+
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
@@ -6,7 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "framework/Easing.h"
-#include "machine/Hero.h"
+#include "machine/HumanIK.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ class HeroTest : public ::testing::Test {
     engine::SceneObject& part = world.Create(name, &body);
     part.AddComponent<engine::BoxCollider>().SetEnabled(colliderOn);
     engine::RigidBody& rb = part.AddComponent<engine::RigidBody>();
-    rb.SetKinematic(true);
+    rb.SetKinematic(false);
     rb.SetUseGravity(false);
     return rb;
   }
@@ -52,11 +54,12 @@ class HeroTest : public ::testing::Test {
   Hero* hero = nullptr;
 };
 
-TEST_F(HeroTest, StartsFullFiguredWithTheRagdollPhysicsDriven) {
+TEST_F(HeroTest, StartsFullFiguredWithTheRagdollRidingKinematic) {
   EXPECT_EQ(figure->GetBlendShapeWeight(0), 100.0f);
   EXPECT_EQ(figure->GetBlendShapeWeight(1), 100.0f);
-  EXPECT_FALSE(leftArm->IsKinematic());
-  EXPECT_FALSE(rightArm->IsKinematic());
+  // Posed by animation until the fall; physics-driven parts would drop out of the pose.
+  EXPECT_TRUE(leftArm->IsKinematic());
+  EXPECT_TRUE(rightArm->IsKinematic());
 }
 
 TEST_F(HeroTest, FigureAnimatesTowardsTheProgressAndStopsJustShort) {
@@ -98,11 +101,11 @@ TEST_F(HeroTest, JumpLandsThreeDownFiveForwardAfterOneSecondAtAnyFrameRate) {
 }
 
 TEST_F(HeroTest, FallOffPushesOnlyPartsWhoseColliderIsOn) {
-  leftArm->SetKinematic(true);
-  rightArm->SetKinematic(true);
+  HumanIK& posing = hero->_body->Object().AddComponent<HumanIK>();
   hero->FallOff();
   EXPECT_FALSE(hero->Object().GetComponent<engine::RigidBody>()->IsKinematic());
   EXPECT_FALSE(hero->_body->Object().GetComponent<engine::Animator>()->Enabled());
+  EXPECT_FALSE(posing.Enabled());
   EXPECT_FALSE(leftArm->IsKinematic());
   EXPECT_GT(leftArm->Velocity().z, 2.9f);
   EXPECT_GT(leftArm->Velocity().y, 0.9f);

@@ -1,19 +1,16 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/scene/SceneObject.h"
+#include "engine/core/Tracked.h"
 
 namespace engine {
 
 void AnimationSystem::Step(float dt) {
   // A snapshot: a clip or an IK pass may create or destroy animators.
-  const std::vector<Animator*> animators = Animator::All();
-  for (Animator* animator : animators) {
-    if (!animator->IsActiveAndEnabled()) continue;
-    animator->Evaluate(dt);
-    for (Behaviour* behaviour : animator->BehavioursOnObject())
-      if (behaviour->IsActiveAndEnabled()) behaviour->OnAnimatorIK(0);
-  }
+  const std::vector<Animator*>& live = Animator::All();
+  std::vector<Ref<Animator>> animators(live.begin(), live.end());
+  for (const Ref<Animator>& handle : animators)
+    if (Animator* animator = handle.Get()) animator->Evaluate(dt);
 }
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// The frame's animation phase: every active animator advances its clip, then the
-// behaviours on its object get their IK pass (OnAnimatorIK, layer 0).
+// The frame's animation phase: every active animator is evaluated once with the
+// frame's time (its clip advances, its object's behaviours get their IK pass, IK is
+// solved; see Animator).
 class AnimationSystem final : public FrameSystem {
  public:
   void Step(float dt) override;

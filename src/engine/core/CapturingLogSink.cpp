@@ -14,9 +14,7 @@ CapturingLogSink::~CapturingLogSink() {
   Log::SetMinLevel(previousLevel_);
 }
 
-void CapturingLogSink::Write(LogLevel level, std::string_view text) {
-  lines_.push_back({level, std::string(text)});
-}
+void CapturingLogSink::Write(LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); }
 
 std::vector<std::string> CapturingLogSink::Texts(LogLevel level) const {
   std::vector<std::string> out;

@@ -19,7 +19,7 @@ class Log {
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
   template <class MakeText>
-    requires std::is_invocable_v<MakeText>
+  requires std::is_invocable_v<MakeText>
   static void Info(MakeText&& make) {
     if (IsEnabled(LogLevel::Info)) Write(LogLevel::Info, std::forward<MakeText>(make)());
   }

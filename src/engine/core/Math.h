@@ -26,6 +26,9 @@ struct Aabb {
 inline Quat QuatIdentity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 // Rotation of `degrees` about `axis` (need not be normalised).
 Quat AngleAxis(float degrees, Vec3 axis);
+// The shortest rotation that turns direction from into direction to (identity for a
+// zero vector; a half turn about some perpendicular for opposite directions).
+Quat FromToRotation(Vec3 from, Vec3 to);
 // Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
 Quat Euler(Vec3 degrees);
 

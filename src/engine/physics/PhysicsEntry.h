@@ -41,7 +41,8 @@ struct PhysicsEntry {
   btTransform writtenTransform = btTransform::getIdentity();
   btTransform kinematicFrom = btTransform::getIdentity();
   btTransform kinematicTo = btTransform::getIdentity();
-  bool kinematicMoving = false;  // this step moves it from kinematicFrom to kinematicTo
+  bool kinematicMoving = false;    // this step moves it from kinematicFrom to kinematicTo
+  std::uint64_t writtenStamp = 0;  // the pose-writing pass that last wrote this body
 
   int layer = 0;
   bool trigger = false;

@@ -8,6 +8,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsEntry.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Behaviour.h"
@@ -21,7 +22,6 @@ namespace {
 // points a little before and after the surfaces meet); it stops when Bullet drops
 // the last point, so a body resting on another never reports again.
 constexpr float kTouchDistance = 0.001f;
-constexpr float kAngularDamping = 0.05f;
 
 PhysicsEntry* EntryOf(const btCollisionObject* object) {
   return object != nullptr ? static_cast<PhysicsEntry*>(object->getUserPointer()) : nullptr;
@@ -113,6 +113,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings) : engine_(e
 
 PhysicsWorld::~PhysicsWorld() {
   if (engine_.Physics() == this) engine_.SetPhysics(nullptr);
+  for (Joint* joint : joints_) {
+    DropJoint(*joint);
+    joint->world_ = nullptr;
+  }
   for (Collider* collider : colliders_) {
     collider->entry_ = nullptr;
     collider->world_ = nullptr;
@@ -234,6 +238,8 @@ void PhysicsWorld::BodyChanged(RigidBody& body, bool keepVelocity) {
 
 void PhysicsWorld::Rebuild(PhysicsEntry& entry, bool keepVelocity) {
   RigidBody* body = entry.body;
+  // A joint on this body may now come into force (or must be made again on the new body).
+  if (body != nullptr && !joints_.empty()) jointsDirty_ = true;
   if (body != nullptr && entry.inWorld && keepVelocity) {
     body->velocity_ = FromBullet(entry.Rigid()->getLinearVelocity());
     body->angularVelocity_ = FromBullet(entry.Rigid()->getAngularVelocity());
@@ -308,7 +314,7 @@ void PhysicsWorld::CreateBulletObject(PhysicsEntry& entry) {
     if (entry.hasShape) entry.shape->calculateLocalInertia(body->Mass(), inertia);
     auto rigid = std::make_unique<btRigidBody>(body->Mass(), nullptr, entry.shape.get(), inertia);
     rigid->setCollisionFlags(rigid->getCollisionFlags() | triggerFlag);
-    rigid->setDamping(0.0f, kAngularDamping);
+    rigid->setDamping(body->Drag(), body->AngularDrag());
     if (!body->UseGravity()) rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rigid->setLinearVelocity(ToBullet(body->velocity_));
     rigid->setAngularVelocity(ToBullet(body->angularVelocity_));
@@ -347,6 +353,7 @@ void PhysicsWorld::AddToWorld(PhysicsEntry& entry) {
 
 void PhysicsWorld::RemoveFromWorld(PhysicsEntry& entry) {
   if (!entry.inWorld) return;
+  if (entry.body != nullptr) DropJoints(entry);
   // Whatever rested on it must notice that it is gone.
   WakeTouching(*entry.bt);
   if (entry.body != nullptr) {
@@ -456,6 +463,7 @@ void PhysicsWorld::SyncFromScene(bool forStep) {
     }
     world_->updateSingleAabb(&object);
   }
+  if (jointsDirty_) BuildJoints();
 }
 
 // The per-body passes walk the bodies only: the static colliders may be many.
@@ -479,12 +487,37 @@ void PhysicsWorld::MoveKinematic(float fraction) {
   }
 }
 
+// Bullet's poses are world poses. A body below another dynamic body (a forearm under
+// the upper arm of a rag doll) is written after it, and again whenever one above it
+// was written, so a parent's move never drags it along.
 void PhysicsWorld::WriteDynamicPoses() {
+  ++writeStamp_;
+  writes_.clear();
+  bool movedParent = false;
   for (RigidBody* body : bodies_) {
     if (body->entry_ == nullptr || !body->entry_->inWorld || body->IsKinematic()) continue;
     PhysicsEntry& entry = *body->entry_;
+    if (entry.bt->getWorldTransform() == entry.writtenTransform) continue;
+    entry.writtenStamp = writeStamp_;
+    movedParent |= entry.object->GetTransform().ChildCount() > 0;
+  }
+  for (RigidBody* body : bodies_) {
+    if (body->entry_ == nullptr || !body->entry_->inWorld || body->IsKinematic()) continue;
+    PhysicsEntry& entry = *body->entry_;
+    bool write = entry.writtenStamp == writeStamp_;
+    int depth = 0;
+    for (const Transform* up = entry.object->GetTransform().Parent(); up != nullptr; up = up->Parent()) {
+      ++depth;
+      if (write || !movedParent) continue;
+      const RigidBody* above = up->Object().GetComponent<RigidBody>();
+      write = above != nullptr && above->entry_ != nullptr && above->entry_->writtenStamp == writeStamp_;
+    }
+    if (write) writes_.emplace_back(depth, body);
+  }
+  std::stable_sort(writes_.begin(), writes_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [depth, body] : writes_) {
+    PhysicsEntry& entry = *body->entry_;
     const btTransform& now = entry.bt->getWorldTransform();
-    if (now == entry.writtenTransform) continue;
     entry.writtenTransform = now;
     const Quat rotation = FromBullet(now.getRotation());
     Transform& transform = entry.object->GetTransform();
@@ -492,6 +525,101 @@ void PhysicsWorld::WriteDynamicPoses() {
     transform.SetRotation(rotation);
     entry.seenPose = transform.LocalToWorld();
   }
+}
+
+// ---- joints ----
+
+void PhysicsWorld::AddJoint(Joint& joint) {
+  if (joint.world_) return;
+  joint.world_ = this;
+  joints_.push_back(&joint);
+  jointsDirty_ = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint& joint) {
+  DropJoint(joint);
+  std::erase(joints_, &joint);
+  joint.world_ = nullptr;
+}
+
+void PhysicsWorld::JointChanged(Joint& joint) {
+  DropJoint(joint);
+  jointsDirty_ = true;
+}
+
+void PhysicsWorld::DropJoint(Joint& joint) {
+  if (!joint.constraint_) return;
+  world_->removeConstraint(joint.constraint_.get());
+  joint.constraint_.reset();
+  jointsDirty_ = true;
+}
+
+void PhysicsWorld::DropJoints(const PhysicsEntry& entry) {
+  for (Joint* joint : joints_) {
+    if (!joint->constraint_) continue;
+    const RigidBody* own = joint->Object().GetComponent<RigidBody>();
+    const RigidBody* other = joint->connected_.Get();
+    if ((own != nullptr && own->entry_ == &entry) || (other != nullptr && other->entry_ == &entry)) DropJoint(*joint);
+  }
+}
+
+void PhysicsWorld::BuildJoints() {
+  jointsDirty_ = false;
+  for (Joint* joint : joints_)
+    if (!joint->constraint_) BuildJoint(*joint);
+}
+
+namespace {
+
+btTransform BulletPose(const Vec3& position, const Quat& rotation) {
+  return btTransform(ToBullet(glm::normalize(rotation)), ToBullet(position));
+}
+
+}  // namespace
+
+void PhysicsWorld::BuildJoint(Joint& joint) {
+  RigidBody* own = joint.Object().GetComponent<RigidBody>();
+  RigidBody* other = joint.connected_.Get();
+  if (own == nullptr || other == nullptr || own == other) return;
+  PhysicsEntry* a = own->entry_;
+  PhysicsEntry* b = other->entry_;
+  if (a == nullptr || b == nullptr || !a->inWorld || !b->inWorld) return;
+  // Two kinematic parts move as code says: a joint between them would do nothing.
+  if (own->IsKinematic() && other->IsKinematic()) return;
+
+  const Transform& ownTransform = joint.Object().GetTransform();
+  const Transform& otherTransform = other->Object().GetTransform();
+  if (!joint.framesKnown_) {
+    // Bullet twists a cone about the frame's x axis and turns a hinge about its z axis.
+    const Vec3 kindAxis = joint.kind_ == Joint::Kind::hinge ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+    const Quat local = FromToRotation(kindAxis, joint.axis_);
+    const Vec3 worldPoint = Vec3(ownTransform.LocalToWorld() * Vec4(joint.anchor_, 1.0f));
+    const Quat worldRotation = ownTransform.Rotation() * local;
+    joint.inOwn_ = {joint.anchor_, local};
+    joint.inConnected_ = {Vec3(glm::inverse(otherTransform.LocalToWorld()) * Vec4(worldPoint, 1.0f)),
+                          glm::inverse(otherTransform.Rotation()) * worldRotation};
+    joint.framesKnown_ = true;
+  }
+  // Object frames to the Bullet bodies' frames (which sit at their collider's centre).
+  auto bodyFrame = [](const PhysicsEntry& entry, const Transform& transform, const Joint::Frame& frame) {
+    const Vec3 world = Vec3(transform.LocalToWorld() * Vec4(frame.position, 1.0f));
+    return entry.bt->getWorldTransform().inverse() * BulletPose(world, transform.Rotation() * frame.rotation);
+  };
+  const btTransform frameA = bodyFrame(*a, ownTransform, joint.inOwn_);
+  const btTransform frameB = bodyFrame(*b, otherTransform, joint.inConnected_);
+  if (joint.kind_ == Joint::Kind::hinge) {
+    auto hinge = std::make_unique<btHingeConstraint>(*a->Rigid(), *b->Rigid(), frameA, frameB);
+    hinge->setLimit(glm::radians(std::min(joint.lower_, joint.upper_)),
+                    glm::radians(std::max(joint.lower_, joint.upper_)));
+    joint.constraint_ = std::move(hinge);
+  } else {
+    auto cone = std::make_unique<btConeTwistConstraint>(*a->Rigid(), *b->Rigid(), frameA, frameB);
+    cone->setLimit(glm::radians(joint.swing1_), glm::radians(joint.swing2_), glm::radians(joint.twist_));
+    joint.constraint_ = std::move(cone);
+  }
+  world_->addConstraint(joint.constraint_.get(), true);
+  a->Rigid()->activate(true);
+  b->Rigid()->activate(true);
 }
 
 void PhysicsWorld::CollectNewContacts() {
@@ -633,6 +761,10 @@ int PhysicsWorld::StaticCount() const {
 int PhysicsWorld::BodyCount() const {
   return static_cast<int>(
       std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->inWorld && !e->IsStatic(); }));
+}
+
+int PhysicsWorld::ActiveJointCount() const {
+  return static_cast<int>(std::count_if(joints_.begin(), joints_.end(), [](const Joint* j) { return j->IsActive(); }));
 }
 
 int PhysicsWorld::AwakeBodyCount() const {

@@ -24,6 +24,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+class Joint;
 class RigidBody;
 class SceneObject;
 struct PhysicsEntry;
@@ -80,9 +81,11 @@ class PhysicsWorld final : public FrameSystem, public Tracked {
   int StaticCount() const;
   int BodyCount() const;
   int AwakeBodyCount() const;
+  int ActiveJointCount() const;
 
  private:
   friend class Collider;
+  friend class Joint;
   friend class RigidBody;
   class PairFilter;
   class RayFilter;
@@ -101,6 +104,9 @@ class PhysicsWorld final : public FrameSystem, public Tracked {
   void RemoveBody(RigidBody& body);
   void ColliderChanged(Collider& collider);
   void BodyChanged(RigidBody& body, bool keepVelocity = true);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  void JointChanged(Joint& joint);
 
   PhysicsEntry& NewEntry(SceneObject& object);
   void DeleteEntry(PhysicsEntry& entry);
@@ -113,6 +119,11 @@ class PhysicsWorld final : public FrameSystem, public Tracked {
   void WakeOverlapping(const btCollisionObject& object);
   void RemoveFromWorld(PhysicsEntry& entry);
   void AddToWorld(PhysicsEntry& entry);
+  // Joints hold Bullet bodies: taken out before a body goes, put back at the next sync.
+  void DropJoints(const PhysicsEntry& entry);
+  void DropJoint(Joint& joint);
+  void BuildJoints();
+  void BuildJoint(Joint& joint);
 
   // Reads the scene's changes into Bullet: liveness, moved statics and kinematic
   // targets, dynamic bodies moved by code.
@@ -135,6 +146,11 @@ class PhysicsWorld final : public FrameSystem, public Tracked {
   std::vector<std::unique_ptr<PhysicsEntry>> entries_;
   std::vector<Collider*> colliders_;
   std::vector<RigidBody*> bodies_;
+  std::vector<Joint*> joints_;
+  bool jointsDirty_ = false;
+  // Scratch for WriteDynamicPoses: the bodies to write this step, parents first.
+  std::vector<std::pair<int, RigidBody*>> writes_;
+  std::uint64_t writeStamp_ = 0;
   std::uint64_t nextEntryId_ = 1;
   std::array<std::uint32_t, PhysicsLayer::kCount> layerMasks_;
 

@@ -1,5 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/ComponentFields.h"
@@ -20,6 +21,8 @@ void RigidBody::DescribeFields(ComponentFields<RigidBody>& fields) {
   fields.Field("mass", &RigidBody::SetMass);
   fields.Field("isKinematic", &RigidBody::SetKinematic);
   fields.Field("useGravity", &RigidBody::SetUseGravity);
+  fields.Field("drag", &RigidBody::SetDrag);
+  fields.Field("angularDrag", &RigidBody::SetAngularDrag);
 }
 
 RigidBody::~RigidBody() {
@@ -56,6 +59,19 @@ void RigidBody::SetKinematic(bool kinematic) {
 void RigidBody::SetUseGravity(bool useGravity) {
   if (useGravity_ == useGravity) return;
   useGravity_ = useGravity;
+  if (PhysicsWorld* world = world_.Get()) world->BodyChanged(*this);
+}
+
+// Bullet's damping is a fraction lost per second, so it must stay within 0..1.
+void RigidBody::SetDrag(float drag) {
+  if (!std::isfinite(drag)) return;
+  drag_ = std::clamp(drag, 0.0f, 1.0f);
+  if (PhysicsWorld* world = world_.Get()) world->BodyChanged(*this);
+}
+
+void RigidBody::SetAngularDrag(float drag) {
+  if (!std::isfinite(drag)) return;
+  angularDrag_ = std::clamp(drag, 0.0f, 1.0f);
   if (PhysicsWorld* world = world_.Get()) world->BodyChanged(*this);
 }
 

@@ -29,6 +29,12 @@ class RigidBody final : public Component {
   void SetKinematic(bool kinematic);
   bool UseGravity() const { return useGravity_; }
   void SetUseGravity(bool useGravity);
+  // How fast motion dies away by itself, per second (0 keeps it; 1 halves it in
+  // about a second): a rag doll's limbs need some to settle.
+  float Drag() const { return drag_; }
+  void SetDrag(float drag);
+  float AngularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float drag);
 
   Vec3 Velocity() const;
   void SetVelocity(Vec3 velocity);
@@ -55,6 +61,8 @@ class RigidBody final : public Component {
   float mass_ = 1.0f;
   bool kinematic_ = false;
   bool useGravity_ = true;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
   // Kept here while the body is out of the world; Bullet's values while it is in.
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};

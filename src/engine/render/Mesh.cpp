@@ -14,6 +14,14 @@ void Mesh::Translate(Vec3 offset) {
   RecalculateBounds();
 }
 
+bool Mesh::SwapVertexData(std::vector<Vec3>& vertices, std::vector<Vec3>& normals) {
+  if (vertices.size() != vertices_.size() || normals.size() != normals_.size()) return false;
+  vertices_.swap(vertices);
+  normals_.swap(normals);
+  RecalculateBounds();
+  return true;
+}
+
 void Mesh::RecalculateBounds() {
   if (vertices_.empty()) {
     bounds_ = {};

@@ -24,6 +24,10 @@ class Mesh {
 
   // The same mesh moved by offset (primitives are built about the origin).
   void Translate(Vec3 offset);
+  // New vertex data for the same triangles (a deformed mesh, made every frame): swaps
+  // with the given vectors, so the caller keeps the old ones to fill next time.
+  // Vectors of another size than the vertex count are refused.
+  bool SwapVertexData(std::vector<Vec3>& vertices, std::vector<Vec3>& normals);
 
  private:
   void RecalculateBounds();

@@ -25,13 +25,16 @@ struct DrawBatch {
   std::shared_ptr<const Mesh> mesh;
   std::shared_ptr<const Material> material;
   bool castsShadows = true;
+  // A skinned renderer's mesh of this frame only (its vertices change every frame).
+  bool deforming = false;
   std::vector<MeshInstance> instances;
 };
 
 // What the scene's mesh renderers put in view this frame, grouped by mesh and material
 // so the number of batches depends on how many looks there are, not on how many
 // objects: a longer road adds instances, never draw calls. It walks the awake
-// renderers (LiveSet<MeshRenderer>) of one scene and needs no GPU.
+// renderers (LiveSet<MeshRenderer>, and LiveSet<SkinnedMeshRenderer> for the deformed
+// meshes) of one scene and needs no GPU.
 class SceneDrawList {
  public:
   void Build(const Scene& scene, const Frustum& view);
@@ -43,6 +46,7 @@ class SceneDrawList {
  private:
   DrawBatch& BatchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
                       bool castsShadows);
+  void AddSkinned(const Scene& scene, const Frustum& view, Vec3& low, Vec3& high);
 
   std::vector<DrawBatch> batches_;
   Aabb drawnBounds_;

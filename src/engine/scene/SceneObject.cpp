@@ -5,8 +5,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
   // Components go first, while the object they belong to is still whole.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace engine {
 
 void FrameClock::BeginFrame(double dt) {
@@ -12,9 +11,7 @@ void FrameClock::BeginFrame(double dt) {
   ++frame_;
 }
 
-double FrameClock::TargetFrameTime() const {
-  return targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 1.0 / 60.0;
-}
+double FrameClock::TargetFrameTime() const { return targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 1.0 / 60.0; }
 
 double FrameClock::ClampSystemDelta(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) return 0.0;

@@ -1,7 +1,8 @@
+#include "engine/animation/Animator.h"
+
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "engine/animation/Animator.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ using testing_support::TestWorld;
 AnimationClip Squash() {
   AnimationClip clip;
   clip.name = "Blob";
-  clip.tracks.push_back({"Body", AnimationClip::Property::Scale, {{0.0f, {1, 1, 1}}, {0.5f, {2, 0.5f, 2}}, {1.0f, {1, 1, 1}}}});
+  clip.tracks.push_back(
+      {"Body", AnimationClip::Property::Scale, {{0.0f, {1, 1, 1}}, {0.5f, {2, 0.5f, 2}}, {1.0f, {1, 1, 1}}}});
   return clip;
 }
 

@@ -1,0 +1,113 @@
+// The character's skinned body: made around the rig, fat at shape 0's full weight and
+// slim at none, carried by its bones, and deformed again only when something moved.
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "engine/animation/HumanBones.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+using engine::Vec3;
+using testing_support::TestWorld;
+
+// The shipped rig's rest pose, bone by bone (parent, position).
+struct Figure {
+  explicit Figure(TestWorld& world) {
+    engine::SceneObject& root = world.Create("Hero");
+    auto bone = [&](const char* name, engine::SceneObject& parent, Vec3 at) -> engine::SceneObject& {
+      engine::SceneObject& b = world.Create(name, &parent);
+      b.GetTransform().SetLocalPosition(at);
+      return b;
+    };
+    engine::SceneObject& hips = bone("Hips", root, {0, 0.3f, 0});
+    engine::SceneObject& chest = bone("Chest", bone("Spine", hips, {0, 0.35f, 0}), {0, 0.4f, 0});
+    bone("Head", bone("Neck", chest, {0, 0.5f, 0}), {0, 0.2f, 0});
+    for (const float side : {-1.0f, 1.0f}) {
+      const std::string s = side < 0 ? "Left" : "Right";
+      engine::SceneObject& upperArm = bone((s + "UpperArm").c_str(), chest, {0.52f * side, 0.38f, 0});
+      bone((s + "Hand").c_str(), bone((s + "LowerArm").c_str(), upperArm, {0.08f * side, -0.55f, 0}),
+           {0.04f * side, -0.52f, 0});
+      engine::SceneObject& upperLeg = bone((s + "UpperLeg").c_str(), hips, {0.26f * side, -0.08f, 0});
+      bone((s + "Foot").c_str(), bone((s + "LowerLeg").c_str(), upperLeg, {0, -0.58f, 0}), {0, -0.56f, 0});
+    }
+    renderer = &world.Create("Figure", &root).AddComponent<engine::SkinnedMeshRenderer>();
+    std::string error;
+    auto built = engine::HumanoidFigure::Build(renderer->GetTransform(), hips.GetTransform(), {}, error);
+    EXPECT_TRUE(built) << error;
+    if (built) renderer->SetSharedMesh(built->mesh, built->bones);
+    hipsBone = &hips.GetTransform();
+    leftArm = &upperArm(chest);
+  }
+  static engine::Transform& upperArm(engine::SceneObject& chest) { return *chest.GetTransform().Find("LeftUpperArm"); }
+  float Width() { return renderer->CurrentMesh()->Bounds().Size().x; }
+  float Depth() { return renderer->CurrentMesh()->Bounds().Size().z; }
+
+  engine::SkinnedMeshRenderer* renderer = nullptr;
+  engine::Transform* hipsBone = nullptr;
+  engine::Transform* leftArm = nullptr;
+};
+
+TEST(SkinnedFigure, FatAtFullWeightSlimAtNone) {
+  TestWorld world;
+  Figure figure(world);
+  ASSERT_EQ(figure.renderer->BlendShapeCount(), 2);
+  EXPECT_EQ(figure.renderer->SharedMesh()->blendShapes[0].name, "Fat");
+  EXPECT_EQ(figure.renderer->SharedMesh()->blendShapes[1].name, "Chunky");
+  const float slimDepth = figure.Depth();
+  figure.renderer->SetBlendShapeWeight(0, 100.0f);
+  const float fatDepth = figure.Depth();
+  EXPECT_GT(fatDepth, slimDepth * 1.6f) << "the belly";
+  // Past the shape: fatter still, as the figure may be pushed beyond 100.
+  figure.renderer->SetBlendShapeWeight(0, 120.0f);
+  EXPECT_GT(figure.Depth(), fatDepth + 0.05f);
+}
+
+TEST(SkinnedFigure, TheBodyFollowsItsBonesAndIsRemadeOnlyWhenSomethingMoved) {
+  TestWorld world;
+  Figure figure(world);
+  const auto& rest = *figure.renderer->CurrentMesh();
+  const Vec3 restLowest = rest.Bounds().Min();
+  const int made = figure.renderer->DeformCount();
+  figure.renderer->CurrentMesh();
+  EXPECT_EQ(figure.renderer->DeformCount(), made);
+
+  // Raise the left arm straight out to the side: the figure grows to the left.
+  const float width = figure.Width();
+  figure.leftArm->SetLocalRotation(engine::AngleAxis(-80, {0, 0, 1}));
+  EXPECT_GT(figure.Width(), width + 0.6f);
+  EXPECT_EQ(figure.renderer->DeformCount(), made + 1);
+
+  // Lift the whole rig: every vertex goes with it.
+  figure.leftArm->SetLocalRotation(engine::QuatIdentity());
+  figure.hipsBone->SetLocalPosition(figure.hipsBone->LocalPosition() + Vec3(0, 2, 0));
+  EXPECT_NEAR(figure.renderer->CurrentMesh()->Bounds().Min().y, restLowest.y + 2.0f, 1e-4f);
+}
+
+TEST(SkinnedFigure, NormalsPointOutOfTheBody) {
+  TestWorld world;
+  Figure figure(world);
+  const engine::Mesh& mesh = *figure.renderer->CurrentMesh();
+  // The torso's widest ring at the chest: its normals point away from the spine.
+  int outward = 0, counted = 0;
+  for (std::size_t i = 0; i < mesh.Vertices().size(); ++i) {
+    const Vec3 v = mesh.Vertices()[i];
+    if (std::abs(v.y - 1.0f) > 0.05f || std::abs(v.x) > 0.3f) continue;
+    ++counted;
+    outward += glm::dot(mesh.Normals()[i], Vec3(v.x, 0, v.z)) > 0.0f ? 1 : 0;
+  }
+  ASSERT_GT(counted, 4);
+  EXPECT_EQ(outward, counted);
+}
+
+TEST(SkinnedFigure, ARigWithoutABoneIsNamed) {
+  TestWorld world;
+  engine::SceneObject& root = world.Create("Rig");
+  world.Create("Hips", &root);
+  std::string error;
+  EXPECT_FALSE(engine::HumanoidFigure::Build(root.GetTransform(), root.GetTransform(), {}, error));
+  EXPECT_NE(error.find("\"Spine\""), std::string::npos) << error;
+}
+
+}  // namespace
