@@ -40,6 +40,7 @@ void Engine::RunFrame(double dt) {
   Phase(FramePhase::clock, [&] { clock_.BeginFrame(dt); });
   Phase(FramePhase::input, [&] {
     if (pointerSource_ != nullptr) pointerSource_->Poll(pointer_);
+    pointerClaims_.Filter(pointer_);  // presses on overlay buttons click them and leave the state
   });
   Phase(FramePhase::starts, [&] { scene_.RunStarts(); });
   Phase(FramePhase::updates, [&] { scene_.RunUpdates(); });

@@ -6,6 +6,7 @@
 #include "engine/FramePhase.h"
 #include "engine/FrameSystem.h"
 #include "engine/core/Random.h"
+#include "engine/input/PointerClaims.h"
 #include "engine/input/PointerState.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
@@ -61,6 +62,7 @@ class Engine {
   Random random_;
   Random effectsRandom_;
   PointerState pointer_;
+  PointerClaims pointerClaims_;  // the overlay buttons' presses
   ScreenSize screen_;
   Scene scene_;
   PointerSource* pointerSource_ = nullptr;

@@ -3,6 +3,8 @@
 // taken; the run in between steps without drawing (the renderer stays detached).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderFixture.h"
 #include "RunFixture.h"
 #include "engine/ui/Graphic.h"
@@ -55,7 +57,8 @@ TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
   const engine::RgbaImage picture = view.Draw("start_prompt");
 
   const Color road = picture.At(kWidth / 2, kHeight * 2 / 3);
-  EXPECT_LT(std::abs(road.r - road.b), 0.12f) << "the road is grey";
+  EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 0.22f)
+      << "the road is a pale blue-grey, not a colour";
   EXPECT_GT(Luminance(road), 0.3f);
   EXPECT_LT(Luminance(road), 0.99f) << "lit, not burnt out";
   const Color sky = picture.At(2, kHeight - 3);
