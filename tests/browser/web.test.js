@@ -14,8 +14,13 @@ const path = require('path');
 const { chromium } = require('playwright-core');
 const { serve } = require('../../scripts/serve-web.js');
 
+// WebGL2 through ANGLE on SwiftShader (no GPU needed); ANGLE_ARGS="..." in the
+// environment puts other GL flags in their place, e.g. to try a real GPU.
+const ANGLE_ARGS = process.env.ANGLE_ARGS
+  ? process.env.ANGLE_ARGS.split(' ').filter((arg) => arg !== '')
+  : ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 const CHROMIUM_ARGS = [
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+  ...ANGLE_ARGS, '--disable-background-networking',
   '--disable-component-update', '--disable-default-apps', '--disable-sync', '--no-first-run',
   '--disable-extensions', '--mute-audio',
 ];
