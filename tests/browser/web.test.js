@@ -223,12 +223,22 @@ test('the WebGL context is lost and comes back, and the game goes on', async (en
 test('the bot plays level 1 to the results screen', async (env) => {
   const phone = await openPhone(env);
   // Drawing is left out, as in the replay: the whole level is the game's logic.
+  // Drawing starts at the finish line, for the results screen's picture: drawn frames
+  // are slow here, so the bot is still looking at the screen when the picture is taken.
   await load(phone, env.url + '?bot&render=off');
-  const done = await phone.waitFor('the results screen', (s) => s.headline === 'Level 1 completed', 120000);
+  const finished = await phone.waitFor('the finish', (s) => s.runFrames > 0 && s.machine !== 'go', 120000);
+  assert.strictEqual(finished.drawing, false);
+  env.figures.runFrameMs = finished.runFrameMs;
+  env.figures.runFrames = finished.runFrames;
+  await phone.page.evaluate(() => window.roadfillTest.startDrawing());
+  const done = await phone.waitFor('the results screen', (s) => s.headline === 'Level 1 completed', 30000);
   assert.strictEqual(done.lastOutcome.outcome, 'won');
-  env.figures.runFrameMs = done.runFrameMs;
-  env.figures.runFrames = done.runFrames;
+  await phone.page.evaluate(() => window.roadfillTest.sampleFrame());
+  const sampled = await phone.waitFor('a sampled frame', (s) => s.sampledColours >= 0);
+  assert.ok(sampled.drawing && sampled.sampledColours > 1, 'the results screen is not drawn');
   await phone.shot('07-level-completed');
+  const after = await phone.state();
+  assert.strictEqual(after.headline, 'Level 1 completed', 'the results screen went before its picture was taken');
   phone.checkNoErrors();
   phone.checkRequests();
   await phone.close();

@@ -94,8 +94,7 @@ int main() {
 
   static engine::WebServices services;  // installed before the game, never let go
   const bool draw = UrlFlag("render") != "off";
-  static engine::WebShell shell(draw ? engine::WebRendererSlot::Factory(&MakeRenderer)
-                                     : engine::WebRendererSlot::Factory());
+  static engine::WebShell shell(&MakeRenderer, draw);
   if (!shell.Ready()) {
     roadfill_show_failure("This browser cannot show the game: it gives no WebGL2 context.");
     return 1;

@@ -6,13 +6,17 @@
 
 namespace engine {
 
-WebRendererSlot::WebRendererSlot(Factory factory) : factory_(std::move(factory)) {
-  if (factory_) renderer_ = factory_();
+WebRendererSlot::WebRendererSlot(Factory factory, bool drawing) : factory_(std::move(factory)), drawing_(drawing) {
+  if (factory_ && drawing_) renderer_ = factory_();
 }
 
 WebRendererSlot::~WebRendererSlot() = default;
 
 void WebRendererSlot::Step(float dt) {
+  if (startPending_) {
+    startPending_ = false;
+    if (factory_) renderer_ = factory_();
+  }
   if (renderer_ != nullptr) {
     renderer_->Step(dt);
     return;
@@ -25,7 +29,14 @@ void WebRendererSlot::ContextLost() { renderer_.reset(); }
 
 void WebRendererSlot::ContextRestored() {
   renderer_.reset();
-  if (factory_) renderer_ = factory_();
+  startPending_ = false;
+  if (factory_ && drawing_) renderer_ = factory_();
+}
+
+void WebRendererSlot::StartDrawing() {
+  if (drawing_) return;
+  drawing_ = true;
+  startPending_ = true;
 }
 
 }  // namespace engine

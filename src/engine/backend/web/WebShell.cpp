@@ -39,14 +39,18 @@ EMSCRIPTEN_KEEPALIVE void roadfill_test_sample_frame() {
   if (engine::WebShell* shell = engine::WebShell::Current()) shell->SampleNextFrame();
 }
 
+EMSCRIPTEN_KEEPALIVE void roadfill_test_start_drawing() {
+  if (engine::WebShell* shell = engine::WebShell::Current()) shell->StartDrawing();
+}
+
 }  // extern "C"
 
 namespace engine {
 
 WebShell* WebShell::current_ = nullptr;
 
-WebShell::WebShell(WebRendererSlot::Factory renderer)
-    : lifecycle_([this](bool hidden) { OnPageVisibility(hidden); }), renderer_(std::move(renderer)) {
+WebShell::WebShell(WebRendererSlot::Factory renderer, bool drawing)
+    : lifecycle_([this](bool hidden) { OnPageVisibility(hidden); }), renderer_(std::move(renderer), drawing) {
   current_ = this;
   canvas_.Update();
   pointer_.SetPixelScale(canvas_.CssToPixels(), canvas_.HeightPx());
@@ -131,9 +135,9 @@ std::string WebShell::TestState() {
   char shell[320];
   std::snprintf(shell, sizeof shell,
                 "{\"frames\":%llu,\"paused\":%s,\"widthPx\":%d,\"heightPx\":%d,\"devicePixelRatio\":%g,"
-                "\"contextLost\":%s,\"sampledColours\":%d",
+                "\"contextLost\":%s,\"drawing\":%s,\"sampledColours\":%d",
                 frames_, paused_ ? "true" : "false", canvas_.WidthPx(), canvas_.HeightPx(), canvas_.DevicePixelRatio(),
-                context_.Lost() ? "true" : "false", sampledColours_);
+                context_.Lost() ? "true" : "false", renderer_.Drawing() ? "true" : "false", sampledColours_);
   std::string state = shell;
   const std::string game = reporter_ ? reporter_() : std::string();
   if (!game.empty()) state += "," + game;

@@ -29,7 +29,8 @@ class WebShell {
   // Tells the test hook the app's own part of its state: JSON members, no braces.
   using StateReporter = std::function<std::string()>;
 
-  explicit WebShell(WebRendererSlot::Factory renderer);
+  // drawing false: frames are only cleared until StartDrawing (?render=off).
+  explicit WebShell(WebRendererSlot::Factory renderer, bool drawing = true);
   ~WebShell();
   WebShell(const WebShell&) = delete;
   WebShell& operator=(const WebShell&) = delete;
@@ -49,6 +50,8 @@ class WebShell {
   std::string TestState();
   // The next drawn frame's pixels are sampled for the test hook (a grid of 8 x 8).
   void SampleNextFrame() { sampleNextFrame_ = true; }
+  // From the next frame on the game is drawn (a page opened with ?render=off).
+  void StartDrawing() { renderer_.StartDrawing(); }
 
   static WebShell* Current() { return current_; }
 
