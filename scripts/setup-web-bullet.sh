@@ -47,7 +47,8 @@ if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list
 fi
 
 mkdir -p "$cache"
-src=$(find "$cache" -maxdepth 2 -name CMakeLists.txt -path '*/bullet-src/*' -printf '%h\n' 2>/dev/null | head -n1)
+# An unpacked source is kept: build/third_party/bullet-src/bullet-<version>/CMakeLists.txt.
+src=$(find "$cache" -maxdepth 3 -name CMakeLists.txt -path '*/bullet-src/*' -printf '%h\n' 2>/dev/null | head -n1)
 if [ -z "$src" ]; then
   echo "setup: fetching Bullet's Debian source package"
   download=$(mktemp -d "$cache/bullet-download.XXXXXX")
