@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless/SimCommand.h"
 #include "TempDir.h"
+#include "shell/headless/SimCommand.h"
 
 namespace {
 
