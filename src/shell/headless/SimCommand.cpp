@@ -119,17 +119,17 @@ const std::vector<SimOption>& Options() {
        AddScreenshot},
       {"--at-frame", "N", "the frame (from 1) the --screenshot before it shows; without --frames the run ends there",
        SetAtFrame, "a frame number from 1 to 2147483647"},
-      {"--size", "WxH", "with --render: the picture's and the game screen's pixels (540x960)",
+      {"--size", "WxH", "the game screen's pixels (540x960), and so the pictures' with --render",
        [](SimOptions& o, const std::string& v) { return o.sizeSet = ParseSize(v, o.width, o.height); },
        "width and height from 64 to 8192"},
   };
   return options;
 }
 
-// The pictures pair up and fall within the run; they and --size need --render.
+// The pictures pair up, fall within the run and need --render.
 bool CheckPictures(const SimOptions& options, std::string& error) {
-  if (!options.render && (!options.pictures.empty() || options.sizeSet)) {
-    error = std::string(options.sizeSet ? "--size" : "--screenshot") + " needs --render";
+  if (!options.render && !options.pictures.empty()) {
+    error = "--screenshot needs --render";
     return false;
   }
   for (const SimPicture& picture : options.pictures) {
@@ -234,9 +234,9 @@ int RunSim(const std::vector<std::string>& args) {
   // The content is loaded and checked as a whole before anything starts: bad content
   // stops the run here, one line per problem.
   GameSession session({options.content, options.settingsDir, options.seed, {}});
-  // The screen is the pictures' size, from the first frame on, so the cameras, the
-  // overlay and the bot's taps all see the screen the pictures show.
-  if (options.render) session.GetApp().Resize(options.width, options.height, 1.0f);
+  // The screen from the first frame on: the cameras, the overlay, the bot's taps and
+  // a record's positions are all in its pixels, and the pictures show it.
+  if (options.sizeSet) session.GetApp().Resize(options.width, options.height, 1.0f);
   // --audio-out: the sounds go to a mixer that keeps them on the game clock, installed
   // before the scene starts so the sound bank hands it its clips.
   std::optional<engine::OfflineMixer> mixer;

@@ -24,8 +24,8 @@ struct SimOptions {
   std::string replayPath;    // play the pointer input back from here
   std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
   bool render = false;       // draw the frames offscreen (EGL) for pictures
-  int width = 540;           // --size: the picture's pixels and the game's screen;
-  int height = 960;          // by default the headless run's own screen
+  int width = 540;           // --size: the game screen's pixels (and the pictures');
+  int height = 960;          // by default engine::ScreenSize's, the headless run's own
   bool sizeSet = false;
   std::vector<SimPicture> pictures;  // --screenshot FILE --at-frame N, in the order given
 };

@@ -96,6 +96,17 @@ TEST(SimRender, SeveralPicturesInOneRunShowTheRealFramesAtTheGivenSize) {
   EXPECT_EQ(Load(dir / "alone.png").rgb, Load(dir / "run.png").rgb);
 }
 
+TEST(SimRender, SizeSetsTheGameScreenWithoutRenderingToo) {
+  // A run recorded at a size replays at it: the bot's first tap, at the screen's middle,
+  // is recorded in that screen's pixels.
+  testing_support::TempDir dir;
+  const CommandRun run = Roadfill(dir, {"sim", "--bot", "--content", ROADFILL_CONTENT_DIR, "--log-level", "error",
+                                        "--size", "390x844", "--frames", "10", "--record",
+                                        (dir / "run.jsonl").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(testing_support::ReadFile(dir / "run.jsonl").find("[[1,195.0,422.0]]"), std::string::npos);
+}
+
 TEST(SimRender, PicturesItCannotTakeAreRefusedWithOneClearLine) {
   testing_support::TempDir dir;
   struct Case {
@@ -113,12 +124,16 @@ TEST(SimRender, PicturesItCannotTakeAreRefusedWithOneClearLine) {
       {{"--render", "--frames", "10", "--screenshot", "a.png", "--at-frame", "11"}, 2,
        "roadfill sim: --at-frame 11 is after the run's last frame (--frames 10)"},
       {{"--screenshot", "a.png", "--at-frame", "5"}, 2, "roadfill sim: --screenshot needs --render"},
+      {{"--render", "--size", "390x20", "--screenshot", "a.png", "--at-frame", "5"}, 2,
+       "roadfill sim: bad value for --size: 390x20 (width and height from 64 to 8192)"},
+      {{"--size", "390by844"}, 2, "roadfill sim: bad value for --size: 390by844 (width and height from 64 to 8192)"},
       // The bot wins the first level long before: the run ends there, without the picture.
       {{"--render", "--bot", "--levels", "1", "--screenshot", "a.png", "--at-frame", "100000"}, 3,
        "roadfill sim: the run ended at frame "},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"sim", "--content", ROADFILL_CONTENT_DIR};
+    // Only errors: a debug build's info lines would come before the refusal.
+    std::vector<std::string> args = {"sim", "--content", ROADFILL_CONTENT_DIR, "--log-level", "error"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CommandRun run = Roadfill(dir, args);
     SCOPED_TRACE(run.err);
