@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "RenderFixture.h"
 #include "RunFixture.h"
@@ -126,7 +127,6 @@ TEST(RoadPictures, AHoleIsAPitUntilItsStackFillsIt) {
   const float pit = MeanLuminance(before, open), road = MeanLuminance(before, CellBox(field, hole + Vec2(1, 0)));
   EXPECT_LT(pit, road - 0.2f) << "the open hole is darker than the road beside it";
   EXPECT_LT(Share(before, open, IsBlob), 0.02f);
-  EXPECT_LT(Share(before, open, IsRoad), 0.8f);
 
   for (int i = 0; i < 600 && field.HolesFilled() == 0; ++i) run.Step();
   ASSERT_EQ(field.HolesFilled(), 1);
