@@ -87,12 +87,15 @@ TEST(LevelRebuild, ARestartInsideTheFinishDropsTheOldOutcome) {
   // The level is built again by a scene control between the crossing and the end
   // screen: the old field's outcome callback is due and must not fire for it.
   RunFixture run(kShortLevel);
-  run.WaitForField();
+  engine::Ref<Field> oldField(&run.WaitForField());
   run.Tap();
   run.RunToFinish();
   run.Step(10);
   ASSERT_FALSE(Script::UI::Instance()->ShowsEndScreen());
   Level::Instance()->StartLevel(0);
+  // The old field stays the current one until it is gone, three frame ends later.
+  for (int i = 0; i < 10 && oldField; ++i) run.Step();
+  ASSERT_FALSE(oldField);
   Field& again = run.WaitForField();
   run.Step(80);  // past the old field's 1 s
   EXPECT_FALSE(Script::UI::Instance()->ShowsEndScreen());
