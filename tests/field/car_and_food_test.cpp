@@ -74,7 +74,7 @@ TEST(ChaseCar, AStackOneBlobShortStopsItAndACompleteOnePassesIt) {
 
 TEST(Food, ABurgerTouchingTwoEatersAtOnceIsEatenTwice) {
   struct Case {
-    int eaters;  // boxes on the eaters' layer around the burger, all met in one step
+    int eaters;      // boxes on the eaters' layer around the burger, all met in one step
     int otherLayer;  // and one box on a layer food does not touch
   };
   for (const Case c : {Case{1, 1}, Case{2, 0}, Case{3, 1}}) {

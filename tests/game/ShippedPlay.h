@@ -101,7 +101,7 @@ class ShippedPlay {
     }
     Field* field = CurrentField();
     if (field != nullptr && field->State() == Field::MyState::finishCrossed) return;  // still the judged field
-    if (field == nullptr) return;  // the next one is being built
+    if (field == nullptr) return;                                                     // the next one is being built
     EXPECT_TRUE(screenChecked_) << "no end screen after " << awaiting_->ToJson();
     EXPECT_EQ(Level::Instance()->CurrentLevel(), awaitingLevelIndex_ + (awaiting_->won ? 1 : 0))
         << "the level built after " << awaiting_->ToJson();

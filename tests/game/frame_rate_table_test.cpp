@@ -25,7 +25,8 @@ std::string AloneInTheChain(const std::filesystem::path& file) {
 game::Outcome FirstOutcome(const std::string& levelText, double dt) {
   ShippedPlay play(1, {{"level01", levelText}});
   EXPECT_TRUE(play.Booted());
-  play.PlayOutcomes(1, [dt](int) { return dt; }, 20000);
+  play.PlayOutcomes(
+      1, [dt](int) { return dt; }, 20000);
   EXPECT_EQ(play.Outcomes().size(), 1u);
   return play.Outcomes().empty() ? game::Outcome{} : play.Outcomes().front();
 }

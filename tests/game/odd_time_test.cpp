@@ -88,8 +88,8 @@ TEST(OddTime, PauseStormsDuringTheRunTheFinishAndTheEndScreensChangeNothing) {
   for (int frame = 0; frame < 40000 && stormy.Outcomes().size() < 3; ++frame) {
     Field* field = stormy.CurrentField();
     Script::UI* ui = Script::UI::Instance();
-    const bool atFinish = field != nullptr && field->State() == Field::MyState::finishCrossed &&
-                          (ui == nullptr || !ui->ShowsEndScreen());
+    const bool atFinish =
+        field != nullptr && field->State() == Field::MyState::finishCrossed && (ui == nullptr || !ui->ShowsEndScreen());
     const bool onScreen = ui != nullptr && ui->ShowsEndScreen();
     if (frame % 7 == 0) {  // also inside the 1 s before the end screen and its 2 s block delay
       PauseStorm(stormy);

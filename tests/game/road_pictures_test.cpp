@@ -68,7 +68,6 @@ float Share(const engine::RgbaImage& picture, const ScreenBox& box, Test test) {
   return seen > 0 ? static_cast<float>(count) / static_cast<float>(seen) : 0.0f;
 }
 
-
 float MeanLuminance(const engine::RgbaImage& picture, const ScreenBox& box) {
   float sum = 0;
   int seen = 0;
@@ -96,8 +95,8 @@ TEST(RoadPictures, TheRoadGoesOnUnderTheMachineAndBehindIt) {
   const Vec3 machine = run.TheMachine().GetTransform().Position();
   const float rowLength = field.BlockSize().Size().z;
   const float row = std::round((machine.z - field.GetTransform().Position().z) / rowLength);
-  for (const Vec2 cell : {Vec2(-2, row), Vec2(2, row), Vec2(-2, row - 1), Vec2(-1, row - 1), Vec2(1, row - 1),
-                          Vec2(2, row - 1)}) {
+  for (const Vec2 cell :
+       {Vec2(-2, row), Vec2(2, row), Vec2(-2, row - 1), Vec2(-1, row - 1), Vec2(1, row - 1), Vec2(2, row - 1)}) {
     const ScreenBox box = CellBox(field, cell);
     SCOPED_TRACE(testing::Message() << "cell " << cell.x << ", " << cell.y << " at " << box.min.x << ", " << box.min.y);
     ASSERT_TRUE(InView(box.min) && InView(box.max));

@@ -21,9 +21,7 @@ using shipped_play::ShippedPlay;
 
 constexpr const char* kLongLevel = R"({ "Length": 60, "_values": [4], "SkipRows": 4 })";
 
-Vec2 Middle(engine::Engine& engine) {
-  return {engine.Screen().width * 0.5f, engine.Screen().height * 0.5f};
-}
+Vec2 Middle(engine::Engine& engine) { return {engine.Screen().width * 0.5f, engine.Screen().height * 0.5f}; }
 
 TEST(InputStorm, TenFingersAtOnceOnlyTheFirstSteers) {
   RunFixture run(kLongLevel);
@@ -148,8 +146,8 @@ TEST(InputStorm, AFingerAnywhereEveryFrameForAWholeLevel) {
   ASSERT_EQ(play.Outcomes().size(), 1u) << "after " << frame << " frames";
   // The screen that follows is checked by ShippedPlay; play on until it is left.
   pointer.TouchUp(1);
-  for (int i = 0; i < 400 && play.CurrentField() != nullptr &&
-                  play.CurrentField()->State() == Field::MyState::finishCrossed;
+  for (int i = 0;
+       i < 400 && play.CurrentField() != nullptr && play.CurrentField()->State() == Field::MyState::finishCrossed;
        ++i) {
     pointer.TouchDown(1, Middle(engine));
     play.Frame(1.0 / 60.0, false);

@@ -45,12 +45,12 @@ float LeanDegrees(const Machine& machine) {
 TEST(Steering, SidewaysTheMachineLeansAndTheCaretTakesTheClampedColumn) {
   struct Case {
     float dx;
-    int column;         // the cell's column once the glide has ended
+    int column;          // the cell's column once the glide has ended
     float caretColumns;  // where the caret hangs, in columns right of its centre
   };
   const Case cases[] = {
-      {0.0f, 0, 0.0f},    {0.3f, 1, 1.2f},    {-0.3f, -2, -1.2f}, {0.01f, 0, 0.04f}, {-0.01f, -1, -0.04f},
-      {0.5f, 2, 2.0f},    {-0.5f, -2, -2.0f}, {0.6f, 2, 2.0f},    {-0.6f, -2, -2.0f},
+      {0.0f, 0, 0.0f}, {0.3f, 1, 1.2f},    {-0.3f, -2, -1.2f}, {0.01f, 0, 0.04f},  {-0.01f, -1, -0.04f},
+      {0.5f, 2, 2.0f}, {-0.5f, -2, -2.0f}, {0.6f, 2, 2.0f},    {-0.6f, -2, -2.0f},
   };
   for (const Case& c : cases) {
     SteeredRun steered({c.dx, 0.0f});

@@ -33,10 +33,10 @@ void PrintStats(std::uint64_t frame, const engine::RenderStats& stats) {
 // The last frame, from the window's framebuffer or the offscreen picture.
 bool WriteScreenshot(const DesktopOptions& options, const engine::OffscreenFrames* offscreen, int width, int height) {
   std::string error;
-  const bool written = offscreen != nullptr ? offscreen->Save(options.screenshot, error)
-                                            : engine::PngWriter::Write(options.screenshot,
-                                                                       engine::GlFrameCapture::Read(0, width, height),
-                                                                       error);
+  const bool written =
+      offscreen != nullptr
+          ? offscreen->Save(options.screenshot, error)
+          : engine::PngWriter::Write(options.screenshot, engine::GlFrameCapture::Read(0, width, height), error);
   if (!written) {
     std::fprintf(stderr, "roadfill-desktop: %s\n", error.c_str());
     return false;

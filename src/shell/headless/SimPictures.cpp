@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -18,8 +17,8 @@ SimPictures::SimPictures(std::vector<SimPicture> pictures) : pictures_(std::move
 bool SimPictures::Open(int width, int height, std::string& error) { return frames_.Open(width, height, error); }
 
 void SimPictures::BeforeFrame(std::uint64_t frame, engine::Engine& engine) {
-  const bool draw = pictures_.empty() ||
-                    (next_ < pictures_.size() && static_cast<std::uint64_t>(pictures_[next_].frame) == frame);
+  const bool draw =
+      pictures_.empty() || (next_ < pictures_.size() && static_cast<std::uint64_t>(pictures_[next_].frame) == frame);
   engine.SetRenderer(draw ? &frames_.Renderer() : nullptr);
 }
 

@@ -24,7 +24,7 @@ struct CommandRun {
 // Runs build/<preset>/bin/roadfill with these arguments (and extra environment),
 // its output caught in files of dir.
 CommandRun Roadfill(const testing_support::TempDir& dir, std::vector<std::string> args,
-             const std::vector<std::string>& environment = {}) {
+                    const std::vector<std::string>& environment = {}) {
   args.insert(args.begin(), ROADFILL_BINARY);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -77,8 +77,8 @@ TEST(SimRender, SeveralPicturesInOneRunShowTheRealFramesAtTheGivenSize) {
   testing_support::TempDir dir;
   const std::string content = ROADFILL_CONTENT_DIR;
   const CommandRun both = Roadfill(dir, {"sim", "--render", "--bot", "--content", content, "--size", "200x320",
-                                  "--screenshot", (dir / "start.png").string(), "--at-frame", "3",
-                                  "--screenshot", (dir / "run.png").string(), "--at-frame", "90"});
+                                         "--screenshot", (dir / "start.png").string(), "--at-frame", "3",
+                                         "--screenshot", (dir / "run.png").string(), "--at-frame", "90"});
   ASSERT_EQ(both.code, 0) << both.err;
   EXPECT_NE(both.out.find("\"frame\":90"), std::string::npos) << both.out;
   for (const char* name : {"start.png", "run.png"}) {
@@ -91,7 +91,7 @@ TEST(SimRender, SeveralPicturesInOneRunShowTheRealFramesAtTheGivenSize) {
   // Only the pictures' frames are drawn; the game steps the same without the others, so
   // the frame reads the same whichever pictures came before it.
   const CommandRun alone = Roadfill(dir, {"sim", "--render", "--bot", "--content", content, "--size", "200x320",
-                                   "--screenshot", (dir / "alone.png").string(), "--at-frame", "90"});
+                                          "--screenshot", (dir / "alone.png").string(), "--at-frame", "90"});
   ASSERT_EQ(alone.code, 0) << alone.err;
   EXPECT_EQ(Load(dir / "alone.png").rgb, Load(dir / "run.png").rgb);
 }
@@ -100,9 +100,9 @@ TEST(SimRender, SizeSetsTheGameScreenWithoutRenderingToo) {
   // A run recorded at a size replays at it: the bot's first tap, at the screen's middle,
   // is recorded in that screen's pixels.
   testing_support::TempDir dir;
-  const CommandRun run = Roadfill(dir, {"sim", "--bot", "--content", ROADFILL_CONTENT_DIR, "--log-level", "error",
-                                        "--size", "390x844", "--frames", "10", "--record",
-                                        (dir / "run.jsonl").string()});
+  const CommandRun run =
+      Roadfill(dir, {"sim", "--bot", "--content", ROADFILL_CONTENT_DIR, "--log-level", "error", "--size", "390x844",
+                     "--frames", "10", "--record", (dir / "run.jsonl").string()});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_NE(testing_support::ReadFile(dir / "run.jsonl").find("[[1,195.0,422.0]]"), std::string::npos);
 }
@@ -115,20 +115,25 @@ TEST(SimRender, PicturesItCannotTakeAreRefusedWithOneClearLine) {
     std::string firstLineStart;
   };
   const std::vector<Case> cases = {
-      {{"--render", "--screenshot", "a.png", "--at-frame", "0"}, 2,
+      {{"--render", "--screenshot", "a.png", "--at-frame", "0"},
+       2,
        "roadfill sim: bad value for --at-frame: 0 (a frame number from 1 to 2147483647)"},
-      {{"--render", "--screenshot", "a.png", "--at-frame", "ten"}, 2,
+      {{"--render", "--screenshot", "a.png", "--at-frame", "ten"},
+       2,
        "roadfill sim: bad value for --at-frame: ten (a frame number from 1 to 2147483647)"},
       {{"--render", "--at-frame", "5"}, 2, "roadfill sim: --at-frame 5 has no --screenshot FILE before it"},
       {{"--render", "--screenshot", "a.png"}, 2, "roadfill sim: --screenshot a.png has no --at-frame N after it"},
-      {{"--render", "--frames", "10", "--screenshot", "a.png", "--at-frame", "11"}, 2,
+      {{"--render", "--frames", "10", "--screenshot", "a.png", "--at-frame", "11"},
+       2,
        "roadfill sim: --at-frame 11 is after the run's last frame (--frames 10)"},
       {{"--screenshot", "a.png", "--at-frame", "5"}, 2, "roadfill sim: --screenshot needs --render"},
-      {{"--render", "--size", "390x20", "--screenshot", "a.png", "--at-frame", "5"}, 2,
+      {{"--render", "--size", "390x20", "--screenshot", "a.png", "--at-frame", "5"},
+       2,
        "roadfill sim: bad value for --size: 390x20 (width and height from 64 to 8192)"},
       {{"--size", "390by844"}, 2, "roadfill sim: bad value for --size: 390by844 (width and height from 64 to 8192)"},
       // The bot wins the first level long before: the run ends there, without the picture.
-      {{"--render", "--bot", "--levels", "1", "--screenshot", "a.png", "--at-frame", "100000"}, 3,
+      {{"--render", "--bot", "--levels", "1", "--screenshot", "a.png", "--at-frame", "100000"},
+       3,
        "roadfill sim: the run ended at frame "},
   };
   for (const Case& c : cases) {
@@ -149,9 +154,9 @@ TEST(SimRender, AMachineWithoutEglIsToldSoInOneLine) {
   testing_support::TempDir dir;
   // No EGL vendor for the dispatch library to load: what a machine without Mesa's EGL sees.
   const CommandRun run = Roadfill(dir,
-                           {"sim", "--render", "--content", ROADFILL_CONTENT_DIR, "--screenshot",
-                            (dir / "a.png").string(), "--at-frame", "2"},
-                           {"__EGL_VENDOR_LIBRARY_FILENAMES=/dev/null"});
+                                  {"sim", "--render", "--content", ROADFILL_CONTENT_DIR, "--screenshot",
+                                   (dir / "a.png").string(), "--at-frame", "2"},
+                                  {"__EGL_VENDOR_LIBRARY_FILENAMES=/dev/null"});
   EXPECT_EQ(run.code, 4);
   EXPECT_EQ(run.err.rfind("roadfill sim: --render needs an OpenGL ES 3 context: EGL: ", 0), 0u) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;

@@ -2,7 +2,6 @@
 
 #include <GLFW/glfw3.h>
 
-
 namespace engine {
 
 namespace {

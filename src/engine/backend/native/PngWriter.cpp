@@ -31,10 +31,10 @@ bool PngWriter::Write(const std::filesystem::path& path, const RgbaImage& image,
   }
   // An opaque picture is written without its alpha channel: a smaller file, the same picture.
   const std::vector<std::uint8_t> rgb = OpaqueRgb(image);
-  const int written = rgb.empty() ? stbi_write_png(path.string().c_str(), image.width, image.height, 4,
-                                                   image.pixels.data(), image.width * 4)
-                                  : stbi_write_png(path.string().c_str(), image.width, image.height, 3, rgb.data(),
-                                                   image.width * 3);
+  const int written =
+      rgb.empty()
+          ? stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)
+          : stbi_write_png(path.string().c_str(), image.width, image.height, 3, rgb.data(), image.width * 3);
   if (written == 0) {
     error = "screenshot: cannot write " + path.string();
     return false;
