@@ -50,7 +50,8 @@ engine::EglOffscreenContext& Context() {
 std::string LongestLevel() {
   std::string best;
   int bestLength = -1;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ROADFILL_CONTENT_DIR) / "levels")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(ROADFILL_CONTENT_DIR) / "levels")) {
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();

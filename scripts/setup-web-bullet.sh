@@ -10,32 +10,8 @@ cache=$root/build/third_party
 stamp=$cache/bullet-web/.built
 [ -f "$stamp" ] && exit 0
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-
-apt_get() {
-  local attempt err
-  err=$(mktemp)
-  for attempt in $(seq 1 90); do
-    if "$@" 2>"$err"; then
-      rm -f "$err"
-      return 0
-    fi
-    if ! grep -qi 'could not get lock\|unable to lock\|is another process using it' "$err"; then
-      cat "$err" >&2
-      rm -f "$err"
-      return 1
-    fi
-    [ "$attempt" -eq 1 ] && echo "setup: apt is busy; waiting for its lock" >&2
-    sleep 10
-  done
-  cat "$err" >&2
-  rm -f "$err"
-  return 1
-}
+# shellcheck source=lib/apt.sh
+. "$root/scripts/lib/apt.sh"
 
 # The source-package index: its own file, with the same archives as the binary ones.
 deb_src=/etc/apt/sources.list.d/roadfill-deb-src.sources
@@ -43,7 +19,7 @@ if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list
   echo "setup: adding Debian's source-package index ($deb_src)"
   sed 's/^Types:.*$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
     "${as_root[@]}" tee "$deb_src" >/dev/null
-  apt_get "${as_root[@]}" apt-get update -qq
+  apt_retry "${as_root[@]}" apt-get update -qq
 fi
 
 mkdir -p "$cache"
@@ -52,10 +28,10 @@ src=$(find "$cache" -maxdepth 3 -name CMakeLists.txt -path '*/bullet-src/*' -pri
 if [ -z "$src" ]; then
   echo "setup: fetching Bullet's Debian source package"
   download=$(mktemp -d "$cache/bullet-download.XXXXXX")
-  if ! (cd "$download" && apt_get apt-get source -qq bullet >/dev/null); then
+  if ! (cd "$download" && apt_retry apt-get source -qq bullet >/dev/null); then
     # The index may predate the deb-src entry.
-    apt_get "${as_root[@]}" apt-get update -qq
-    (cd "$download" && apt_get apt-get source -qq bullet >/dev/null)
+    apt_retry "${as_root[@]}" apt-get update -qq
+    (cd "$download" && apt_retry apt-get source -qq bullet >/dev/null)
   fi
   unpacked=$(find "$download" -mindepth 1 -maxdepth 1 -type d | head -n1)
   rm -rf "$cache/bullet-src"

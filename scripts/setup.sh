@@ -11,36 +11,11 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libbullet-dev uuid-dev libopenal-dev
   emscripten nodejs dpkg-dev chromium
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1 libglfw3-dev xvfb xauth
-  libstb-dev fonts-dejavu-core
+  libstb-dev fonts-dejavu-core clang-format
 )
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-
-# apt-get, retried while another apt or dpkg holds its lock (several builds share a machine).
-apt_get() {
-  local attempt err
-  err=$(mktemp)
-  for attempt in $(seq 1 90); do
-    if "${as_root[@]}" apt-get "$@" 2>"$err"; then
-      rm -f "$err"
-      return 0
-    fi
-    if ! grep -qi 'could not get lock\|unable to lock\|is another process using it' "$err"; then
-      cat "$err" >&2
-      rm -f "$err"
-      return 1
-    fi
-    [ "$attempt" -eq 1 ] && echo "setup: apt is busy; waiting for its lock" >&2
-    sleep 10
-  done
-  cat "$err" >&2
-  rm -f "$err"
-  return 1
-}
+# shellcheck source=lib/apt.sh
+. "$root/scripts/lib/apt.sh"
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -53,8 +28,8 @@ command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  apt_get update -qq
-  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_retry "${as_root[@]}" apt-get update -qq
+  apt_retry "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # Bullet for the web build: LinearMath, BulletCollision and BulletDynamics compiled with

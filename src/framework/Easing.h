@@ -14,9 +14,7 @@ struct Easing {
     const float u = t - 1.0f;
     return 1.0f + u * (u * u * u * u);
   }
-  static constexpr float EaseInOutQuad(float t) {
-    return t < 0.5f ? 2.0f * t * t : (4.0f - 2.0f * t) * t - 1.0f;
-  }
+  static constexpr float EaseInOutQuad(float t) { return t < 0.5f ? 2.0f * t * t : (4.0f - 2.0f * t) * t - 1.0f; }
   // The standard bounce: three hops before it leaves 0 and three bounces against 1.
   static constexpr float EaseOutBounce(float x) {
     constexpr float n = 7.5625f, d = 2.75f;

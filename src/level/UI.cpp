@@ -80,6 +80,7 @@ void UI::RunPending() {
 
 void UI::StartLevel(Click onClick) {
   SetActive(_resultsBlock, false);
+  ++_panelChanges;
   const ::Level* level = ::Level::Instance();
   if (level != nullptr && level->CurrentLevel() == 0) {
     SetActive(_tutorial1, true);
@@ -110,6 +111,7 @@ bool UI::ShowsEndScreen() const {
 }
 
 void UI::ShowPanel() {
+  ++_panelChanges;
   SetActive(_resultsBlock, true);
   SetActive(_completeBlock, false);
   SetActive(_failedBlock, false);
@@ -128,8 +130,7 @@ void UI::ShowResults(int /*hits*/, int numCoins, int mult, Click onClick) {
   _newCoins = level != nullptr ? level->Coins() : _shownCoins + reward;
   SetText(_numCoinsCalcText, std::to_string(numCoins) + " X " + std::to_string(mult) + "  =  ");
   SetText(_levelCompleteText, "Level " + LevelNumber() + " completed");
-  if (Tools::Pauser* pauser = Tools::Pauser::Instance())
-    pauser->Delay(2000).ContinueWith(Tools::Pauser::Action::Bind(this, &UI::ShowCompleteBlock));
+  ShowBlockLater(&UI::_completeBlock);
   // The tap is taken at once, also before the block shows.
   Listen(&UI::OnEndLevelClick, true);
 }
@@ -138,14 +139,18 @@ void UI::ShowFail(Click onClick) {
   _onClick = std::move(onClick);
   ShowPanel();
   SetText(_levelCompleteText, "Level " + LevelNumber() + " failed");
-  if (Tools::Pauser* pauser = Tools::Pauser::Instance())
-    pauser->Delay(2000).ContinueWith(Tools::Pauser::Action::Bind(this, &UI::ShowFailedBlock));
+  ShowBlockLater(&UI::_failedBlock);
   Listen(&UI::OnEndLevelClick, true);
 }
 
-void UI::ShowCompleteBlock(Tools::Pauser&) { SetActive(_completeBlock, true); }
-
-void UI::ShowFailedBlock(Tools::Pauser&) { SetActive(_failedBlock, true); }
+void UI::ShowBlockLater(engine::Ref<engine::SceneObject> UI::*block) {
+  Tools::Pauser* pauser = Tools::Pauser::Instance();
+  if (pauser == nullptr) return;
+  const std::uint32_t panel = _panelChanges;
+  pauser->Delay(2000).ContinueWith(Tools::Pauser::Action::Owned(this, [this, block, panel](Tools::Pauser&) {
+    if (panel == _panelChanges) SetActive(this->*block, true);
+  }));
+}
 
 void UI::Update() {
   if (!(_coinsT < 1.0f)) return;

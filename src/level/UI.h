@@ -64,9 +64,10 @@ class UI final : public Tools::Singleton<UI> {
   static void DescribeFields(engine::ComponentFields<UI>& fields);
 
  private:
+  // Puts the end panel up with neither block showing; a new panel each time.
   void ShowPanel();
-  void ShowCompleteBlock(Tools::Pauser&);
-  void ShowFailedBlock(Tools::Pauser&);
+  // Shows block 2 s from now, if the panel is still the one up now.
+  void ShowBlockLater(engine::Ref<engine::SceneObject> UI::*block);
   // Takes out one registration of handler from BeginTouch, or adds one.
   void Listen(void (UI::*handler)(engine::Vec2, engine::Transform*), bool add);
   // Clears the pending callback, then runs what it held.
@@ -87,6 +88,9 @@ class UI final : public Tools::Singleton<UI> {
   float _coinsT = 2.0f;
   std::int32_t _prevCoins = 0;
   Click _onClick;
+  // Counts the end panels put up and taken down: a block due for an earlier panel (the
+  // player tapped it away within 2 s) stays hidden on a later one.
+  std::uint32_t _panelChanges = 0;
 };
 
 }  // namespace Script

@@ -98,7 +98,7 @@ void Machine::Update() {
 
   const engine::Vec2 d = JoystickWidget::Instance()->Delta();
   transform.SetLocalRotation(engine::AngleAxis(d.x * -15.0f, {0, 0, 1}));
-  const float sx = std::clamp(d.x * 4.0f, -2.0f, 2.0f);
+  const float sx = SidewaysColumns(d.x);
   const float sy = std::clamp(d.y * 4.0f, -3.0f, 5.0f);
 
   Caret* caret = _caret.Get();
@@ -112,10 +112,12 @@ void Machine::Update() {
   if (caret != nullptr)
     caret->GetTransform().SetLocalPosition(_caretPrev + (_caretNext - _caretPrev) * std::clamp(_t, 0.0f, 1.0f));
   _t += dt * 5.0f;
-  if (_t >= 1.0f) _cx = static_cast<int>(std::floor(sx));
+  if (_t >= 1.0f) _cx = ColumnForDeflection(d.x);
 }
 
-int Machine::ColumnForDeflection(float dx) { return static_cast<int>(std::floor(std::clamp(dx * 4.0f, -2.0f, 2.0f))); }
+float Machine::SidewaysColumns(float dx) { return std::clamp(dx * 4.0f, -2.0f, 2.0f); }
+
+int Machine::ColumnForDeflection(float dx) { return static_cast<int>(std::floor(SidewaysColumns(dx))); }
 
 int Machine::RowUnderCaret(float distanceZ, float offsetZ, float blockLength) {
   return RoadRow::Saturate((distanceZ + offsetZ + blockLength) / blockLength);

@@ -59,8 +59,10 @@ class Machine final : public engine::Behaviour {
   static void DescribeFields(engine::ComponentFields<Machine>& fields);
 
   static constexpr float kRunSpeed = 10.0f;
-  // The column the caret's cell moves to for a sideways deflection: the floor of four
-  // columns per unit, within the road's two columns each side.
+  // The caret's sideways offset in columns for a sideways deflection: four columns per
+  // unit, within the road's two columns each side.
+  static float SidewaysColumns(float dx);
+  // The column the caret's cell moves to: the floor of that offset (what Update uses).
   static int ColumnForDeflection(float dx);
   // The row under the caret: one block ahead of the row the machine's origin is in.
   static int RowUnderCaret(float distanceZ, float offsetZ, float blockLength);

@@ -162,7 +162,7 @@ TEST(ContentMutation, MutantsOfTheFirstLevelThatLoadBuildAndRunTheirRoad) {
     Tools::Pauser::ResetIdsForTests();
     {
       engine::CapturingLogSink quiet;
-      game::GameSession session({{}, {}, 1, {{original->first, mutant}}});
+      game::GameSession session({root, {}, 1, {{original->first, mutant}}});
       std::string problems;
       if (!session.Boot(problems)) {
         EXPECT_FALSE(problems.empty());

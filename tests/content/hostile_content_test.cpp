@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ContentFixtures.h"
+#include "TempDir.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/TemplateBuilder.h"
 #include "game/GameContent.h"
-#include "TempDir.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
+#include "framework/Pauser.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "TestWorld.h"
-#include "framework/Pauser.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+#include "framework/Singleton.h"
+
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
 #include "framework/Pauser.h"
-#include "framework/Singleton.h"
 
 namespace {
 

@@ -79,6 +79,13 @@ class RunFixture {
     }
     session_->Pointer().TouchMove(2, ScreenMiddle() + delta * radius);
   }
+  // The held finger lifts (for a frame).
+  void Release() {
+    if (!held_) return;
+    session_->Pointer().TouchUp(2);
+    held_ = false;
+    Step();
+  }
   // Steps until the field has judged the run, at most `frames` frames.
   void RunToFinish(int frames = 6000) {
     for (int i = 0; i < frames && CurrentField()->State() == Field::MyState::go; ++i) Step();

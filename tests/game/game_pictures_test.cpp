@@ -99,7 +99,7 @@ TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
     run.WaitForField();
     run.Tap();
     run.RunToFinish();
-    run.Step(120);
+    run.Step(190);  // the panel a second after the finish, its button two more on
     const engine::RgbaImage picture = view.Draw(win ? "results_won" : "results_failed");
     const ScreenBox panel = BoxOf("Canvas/Results/Panel");
     // The panel's navy fills most of it, over the dimmed road.
@@ -107,6 +107,11 @@ TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
     EXPECT_GT(CountNear(picture, panel.min, panel.max, Hex(0x1f2a44), 0.06f), area / 3);
     const ScreenBox headline = BoxOf("Canvas/Results/Panel/Headline");
     headlineInk[win ? 0 : 1] = CountNear(picture, headline.min, headline.max, kWhite, 0.15f);
+    // A green button to go on after a win, a red one to try again after a loss.
+    const ScreenBox button = BoxOf(win ? "Canvas/Results/Panel/Complete/Button" : "Canvas/Results/Panel/Failed/Button");
+    const int buttonArea = static_cast<int>((button.max.x - button.min.x) * (button.max.y - button.min.y));
+    EXPECT_GT(CountNear(picture, button.min, button.max, Hex(win ? 0x06d6a0 : 0xef4f5f), 0.08f), buttonArea / 2)
+        << (win ? "the green button" : "the red button");
   }
   // "Level 1 completed" has more to write than "Level 1 failed".
   EXPECT_GT(headlineInk[1], 100);

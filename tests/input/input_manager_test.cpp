@@ -70,9 +70,14 @@ TEST_F(InputManagerTest, FingerEventsFollowTheTouchTable) {
   Touching();
   auto& pointer = world.Pointer();
 
-  // Down and up between two frames: nothing.
+  // Down and up between two frames: the device still shows it for one frame, so the
+  // tap begins in that frame and ends in the next.
   pointer.TouchDown(0, kCentre);
   pointer.TouchUp(0);
+  world.Step();
+  EXPECT_EQ(log->Take(), Lines{"begin 270,480 crate"});
+  world.Step();
+  EXPECT_EQ(log->Take(), Lines{"end 270,480 crate"});
   world.Step();
   EXPECT_EQ(log->Take(), Lines{});
 

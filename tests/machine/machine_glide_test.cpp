@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "tests/game/RunFixture.h"
 #include "input/JoystickWidget.h"
 #include "machine/Machine.h"
+#include "tests/game/RunFixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(MachineGlide, TheRowOffsetNeverPassesItsTargetAtTheLongestFrameTime) {
   Field& field = run.WaitForField();
   field.Play();
   run.Hold({0.0f, 1.0f});  // stick pushed up
-  run.Step(2);              // the knob settles; the offset has begun to glide
+  run.Step(2);             // the knob settles; the offset has begun to glide
   Machine& machine = run.TheMachine();
   const float rowsAhead = std::clamp(JoystickWidget::Instance()->Delta().y * 4.0f, -3.0f, 5.0f);
   ASSERT_GT(rowsAhead, 1.0f);

@@ -22,7 +22,7 @@ class Callback {
 
   // target->method(args...), skipped once target is gone.
   template <class T, class Method>
-    requires std::is_member_function_pointer_v<Method>
+  requires std::is_member_function_pointer_v<Method>
   static Callback Bind(T* target, Method method) {
     static_assert(sizeof(Method) <= kMethodBytes, "member function pointer too large");
     Callback c;

@@ -135,8 +135,11 @@ Tube Torso(const Rig& rig, const HumanoidFigure::Proportions& p, float fat, floa
     st.center = Vec3(hips.x, y, hips.z);
     st.dir = Vec3(0, 1, 0);
     const float slim = p.torso * width(u) + chunky * p.chunky * 1.6f * shoulders;
-    // Fat shows from behind too (the camera rides behind him): as wide as it is deep.
-    st.across = (slim + fat * p.belly * (1.35f * belly + 0.4f * Bump(u, 0.16f, 0.12f))) * std::min(capBottom, capTop);
+    // Fat shows from behind too (the camera rides behind him, the seat's back hides his
+    // waist): as wide as it is deep, and broad across the back above the seat.
+    const float back = Bump(u, 0.66f, 0.2f);
+    st.across = (slim + fat * p.belly * (1.35f * belly + 0.4f * Bump(u, 0.16f, 0.12f) + 0.75f * back)) *
+                std::min(capBottom, capTop);
     st.depth = (slim * 0.78f + fat * p.belly * 1.05f * belly) * std::min(capBottom, capTop);
     st.forward = fat * p.belly * 0.3f * belly;
     // Which bones carry this height, blended across each joint.
@@ -165,7 +168,7 @@ std::vector<Tube> Body(const Rig& rig, const HumanoidFigure::Proportions& p, flo
     const Vec3 shoulder = rig.P(upperArm);
     const Vec3 inward = glm::normalize(Vec3(rig.P(B::Chest).x - shoulder.x, 0.0f, 0.0f) + Vec3(0, 1e-4f, 0));
     tubes.push_back(Limb(shoulder + inward * arm * 0.8f, rig.P(lowerArm), rig.P(hand),
-                         {arm * 1.15f + fat * 0.05f, arm + fat * 0.035f, arm * 0.88f + fat * 0.02f}, upperArm,
+                         {arm * 1.15f + fat * 0.09f, arm + fat * 0.065f, arm * 0.88f + fat * 0.03f}, upperArm,
                          lowerArm));
     const B upperLeg = left ? B::LeftUpperLeg : B::RightUpperLeg;
     const B lowerLeg = left ? B::LeftLowerLeg : B::RightLowerLeg;

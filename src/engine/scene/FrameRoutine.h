@@ -25,9 +25,7 @@ class FrameRoutine {
   struct promise_type {
     RoutineWait wait;
 
-    FrameRoutine get_return_object() {
-      return FrameRoutine(coro::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    FrameRoutine get_return_object() { return FrameRoutine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_never initial_suspend() noexcept { return {}; }
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -63,9 +61,7 @@ class FrameRoutine {
 // Resumes at the end of the current frame (after rendering).
 struct WaitEndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(FrameRoutine::Handle h) const noexcept {
-    h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0.0};
-  }
+  void await_suspend(FrameRoutine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0.0}; }
   void await_resume() const noexcept {}
 };
 

@@ -70,8 +70,7 @@ class SceneObject final : public Tracked {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (Transform* child : transform_.Children())
-      child->Object().GetComponentsInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_.Children()) child->Object().GetComponentsInChildren<T>(out, includeInactive);
   }
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

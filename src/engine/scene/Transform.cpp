@@ -33,6 +33,7 @@ const Mat4& Transform::LocalToWorld() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    rotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
     stale_ = false;
   }
   return localToWorld_;
@@ -41,7 +42,8 @@ const Mat4& Transform::LocalToWorld() const {
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
 Quat Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  LocalToWorld();
+  return rotation_;
 }
 
 Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }

@@ -58,6 +58,9 @@ class Transform final : public Tracked {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable Mat4 localToWorld_{1.0f};
+  // Kept with the matrix: the posing and the effects ask for world rotations many times
+  // a frame, and walking a bone chain each time was a fifth of the frame.
+  mutable Quat rotation_ = QuatIdentity();
   // Invariant: when a transform is stale, so is every transform below it.
   mutable bool stale_ = true;
 };

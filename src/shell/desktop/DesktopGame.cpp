@@ -11,11 +11,10 @@
 #include "engine/backend/headless/HeadlessLoop.h"
 #include "engine/backend/native/NativeServices.h"
 #include "engine/backend/native/PngWriter.h"
-#include "engine/backend/offscreen/EglOffscreenContext.h"
+#include "engine/backend/offscreen/OffscreenFrames.h"
 #include "engine/backend/openal/OpenAlAudio.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/render/gl/GlFrameCapture.h"
-#include "engine/render/gl/GlOffscreenTarget.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/Bot.h"
 #include "game/Game.h"
@@ -31,9 +30,14 @@ void PrintStats(std::uint64_t frame, const engine::RenderStats& stats) {
               static_cast<long long>(stats.triangles));
 }
 
-bool WriteScreenshot(const DesktopOptions& options, GLuint framebuffer, int width, int height) {
+// The last frame, from the window's framebuffer or the offscreen picture.
+bool WriteScreenshot(const DesktopOptions& options, const engine::OffscreenFrames* offscreen, int width, int height) {
   std::string error;
-  if (!engine::PngWriter::Write(options.screenshot, engine::GlFrameCapture::Read(framebuffer, width, height), error)) {
+  const bool written =
+      offscreen != nullptr
+          ? offscreen->Save(options.screenshot, error)
+          : engine::PngWriter::Write(options.screenshot, engine::GlFrameCapture::Read(0, width, height), error);
+  if (!written) {
     std::fprintf(stderr, "roadfill-desktop: %s\n", error.c_str());
     return false;
   }
@@ -46,14 +50,17 @@ bool WriteScreenshot(const DesktopOptions& options, GLuint framebuffer, int widt
 int RunDesktopGame(const DesktopOptions& options) {
   // The GL context first (a window, or EGL without one), since the renderer needs it.
   std::optional<engine::GlfwWindow> window;
-  std::optional<engine::EglOffscreenContext> offscreen;
+  std::optional<engine::GlRenderer> windowRenderer;
+  std::optional<engine::OffscreenFrames> offscreen;
+  engine::GlRenderer* rendererOrNull = nullptr;
   std::string error;
   if (options.offscreen) {
     offscreen.emplace();
-    if (!offscreen->Create(error)) {
+    if (!offscreen->Open(options.width, options.height, error)) {
       std::fprintf(stderr, "roadfill-desktop: %s\n", error.c_str());
       return 4;
     }
+    rendererOrNull = &offscreen->Renderer();
   } else {
     window.emplace();
     engine::GlfwWindow::Options windowOptions;
@@ -64,17 +71,14 @@ int RunDesktopGame(const DesktopOptions& options) {
       std::fprintf(stderr, "roadfill-desktop: %s\n", error.c_str());
       return 4;
     }
+    windowRenderer.emplace();
+    if (!windowRenderer->Init(error)) {
+      std::fprintf(stderr, "roadfill-desktop: the renderer cannot start: %s\n", error.c_str());
+      return 4;
+    }
+    rendererOrNull = &*windowRenderer;
   }
-  engine::GlRenderer renderer;
-  if (!renderer.Init(error)) {
-    std::fprintf(stderr, "roadfill-desktop: the renderer cannot start: %s\n", error.c_str());
-    return 4;
-  }
-  std::unique_ptr<engine::GlOffscreenTarget> picture;
-  if (offscreen) {
-    picture = std::make_unique<engine::GlOffscreenTarget>(options.width, options.height, 0);
-    renderer.SetTarget(picture->DrawFramebuffer());
-  }
+  engine::GlRenderer& renderer = *rendererOrNull;
 
   // Settings live in the user's config directory unless told otherwise.
   std::unique_ptr<engine::NativeServices> services =
@@ -116,7 +120,7 @@ int RunDesktopGame(const DesktopOptions& options) {
     if (options.frames == 0 || static_cast<long long>(frame) < options.frames) return true;
     if (!options.screenshot.empty()) {
       const engine::ScreenSize& screen = game.GetEngine().Screen();
-      failed = !WriteScreenshot(options, picture ? picture->ReadFramebuffer() : 0, screen.width, screen.height);
+      failed = !WriteScreenshot(options, offscreen ? &*offscreen : nullptr, screen.width, screen.height);
     }
     return false;
   };

@@ -13,7 +13,7 @@ struct DesktopOptions {
   int height = 960;
   bool bot = false;
   bool botTapsOnly = false;
-  long long frames = 0;  // 0: until the window closes
+  long long frames = 0;              // 0: until the window closes
   std::filesystem::path screenshot;  // written after the last frame
   bool offscreen = false;            // no window: frames drawn with EGL at a fixed frame time
   bool stats = false;

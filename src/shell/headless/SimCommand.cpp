@@ -1,5 +1,6 @@
 #include "shell/headless/SimCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "game/OutcomeWatcher.h"
 #include "level/Level.h"
 #include "shell/headless/GameSession.h"
+#include "shell/headless/SimPictures.h"
 
 namespace game {
 
@@ -46,13 +48,36 @@ bool ParseLogLevel(const std::string& text, engine::LogLevel& level) {
   return false;
 }
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  return x != std::string::npos && ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
+         width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+}
+
+// --screenshot opens a picture and the --at-frame after it closes it; a stray one
+// makes a picture without a path or a frame, which ParseSimOptions then names.
+bool AddScreenshot(SimOptions& o, const std::string& path) {
+  o.pictures.push_back({path, 0});
+  return !path.empty();
+}
+bool SetAtFrame(SimOptions& o, const std::string& text) {
+  long long frame = 0;
+  if (!ParseNumber(text, frame) || frame < 1 || frame > 2147483647LL) return false;
+  if (o.pictures.empty() || o.pictures.back().frame != 0)
+    o.pictures.push_back({"", frame});
+  else
+    o.pictures.back().frame = frame;
+  return true;
+}
+
 // One option of roadfill sim. An option without a value name is a plain switch and
-// is set with an empty value.
+// is set with an empty value; the hint follows a bad value's error.
 struct SimOption {
   const char* flag;
   const char* valueName;
   const char* help;
   std::function<bool(SimOptions&, const std::string&)> set;
+  std::string hint = {};
 };
 
 const std::vector<SimOption>& Options() {
@@ -60,7 +85,8 @@ const std::vector<SimOption>& Options() {
       {"--frames", "N", "frames to run (600)",
        [](SimOptions& o, const std::string& v) { return o.framesSet = ParseNumber(v, o.frames) && o.frames >= 0; }},
       {"--dt", "S", "frame time in seconds (1/60), more than 0 and at most 0.1",
-       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.dt) && IsPlayableFrameTime(o.dt); }},
+       [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.dt) && IsPlayableFrameTime(o.dt); },
+       "a frame time in seconds, " + PlayableFrameTimes()},
       {"--seed", "N", "seed of the game's random source (1)",
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.seed); }},
       {"--content", "DIR", "content tree to boot (the nearest content/ at or above here)",
@@ -87,8 +113,41 @@ const std::vector<SimOption>& Options() {
          o.settingsDir = v;
          return !v.empty();
        }},
+      {"--render", nullptr, "draw the frames offscreen (EGL, no window), for pictures",
+       [](SimOptions& o, const std::string&) { return o.render = true; }},
+      {"--screenshot", "FILE", "with --render: save the frame of the --at-frame after it as FILE (PNG); repeatable",
+       AddScreenshot},
+      {"--at-frame", "N", "the frame (from 1) the --screenshot before it shows; without --frames the run ends there",
+       SetAtFrame, "a frame number from 1 to 2147483647"},
+      {"--size", "WxH", "the game screen's pixels (540x960), and so the pictures' with --render",
+       [](SimOptions& o, const std::string& v) { return o.sizeSet = ParseSize(v, o.width, o.height); },
+       "width and height from 64 to 8192"},
   };
   return options;
+}
+
+// The pictures pair up, fall within the run and need --render.
+bool CheckPictures(const SimOptions& options, std::string& error) {
+  if (!options.render && !options.pictures.empty()) {
+    error = "--screenshot needs --render";
+    return false;
+  }
+  for (const SimPicture& picture : options.pictures) {
+    if (picture.path.empty()) {
+      error = "--at-frame " + std::to_string(picture.frame) + " has no --screenshot FILE before it";
+      return false;
+    }
+    if (picture.frame == 0) {
+      error = "--screenshot " + picture.path + " has no --at-frame N after it";
+      return false;
+    }
+    if (options.framesSet && picture.frame > options.frames) {
+      error = "--at-frame " + std::to_string(picture.frame) + " is after the run's last frame (--frames " +
+              std::to_string(options.frames) + ")";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -123,11 +182,11 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
     }
     if (!option->set(options, value)) {
       error = "bad value for " + flag + ": " + value;
-      if (flag == "--dt") error += " (a frame time in seconds, " + PlayableFrameTimes() + ")";
+      if (!option->hint.empty()) error += " (" + option->hint + ")";
       return false;
     }
   }
-  return true;
+  return CheckPictures(options, error);
 }
 
 int RunSim(const std::vector<std::string>& args) {
@@ -161,9 +220,23 @@ int RunSim(const std::vector<std::string>& args) {
     options.bot = false;
   }
 
+  // --render: the GL context comes first, so a machine without one is told so before
+  // anything runs; it outlives the session, whose meshes the renderer holds on the GPU.
+  std::optional<SimPictures> pictures;
+  if (options.render) {
+    pictures.emplace(options.pictures);
+    if (!pictures->Open(options.width, options.height, error)) {
+      std::fprintf(stderr, "roadfill sim: --render needs an OpenGL ES 3 context: %s\n", error.c_str());
+      return 4;
+    }
+  }
+
   // The content is loaded and checked as a whole before anything starts: bad content
   // stops the run here, one line per problem.
   GameSession session({options.content, options.settingsDir, options.seed, {}});
+  // The screen from the first frame on: the cameras, the overlay, the bot's taps and
+  // a record's positions are all in its pixels, and the pictures show it.
+  if (options.sizeSet) session.GetApp().Resize(options.width, options.height, 1.0f);
   // --audio-out: the sounds go to a mixer that keeps them on the game clock, installed
   // before the scene starts so the sound bank hands it its clips.
   std::optional<engine::OfflineMixer> mixer;
@@ -203,15 +276,28 @@ int RunSim(const std::vector<std::string>& args) {
   // (a stuck run must still end); a replay lasts as long as its file says.
   long long budget = options.levels > 0 && !options.framesSet ? 40000LL * options.levels : options.frames;
   if (script && !options.framesSet) budget = static_cast<long long>(script->LastFrame());
+  // Without --frames a run with pictures lasts until its last one.
+  long long lastPicture = 0;
+  for (const SimPicture& picture : options.pictures) lastPicture = std::max(lastPicture, picture.frame);
+  if (lastPicture > 0 && !options.framesSet) {
+    budget = options.levels > 0 || script ? std::max(budget, lastPicture) : lastPicture;
+    if (options.levels == 0 && !script) options.frames = static_cast<int>(lastPicture);
+  }
   const bool printOutcomes = options.levels > 0 || script.has_value();
   int outcomes = 0;
   engine::HeadlessLoop::Hooks hooks;
+  bool pictureFailed = false;
   hooks.beforeFrame = [&](std::uint64_t frame) {
     if (script) script->Apply(frame, session.Pointer());
     if (bot) bot->BeforeFrame();
     if (recorder) recorder->Record(frame, session.Pointer().State());
+    if (pictures) pictures->BeforeFrame(frame, session.GetEngine());
   };
-  hooks.afterFrame = [&](std::uint64_t) {
+  hooks.afterFrame = [&](std::uint64_t frame) {
+    if (pictures && !pictures->AfterFrame(frame, error)) {
+      pictureFailed = true;
+      return false;
+    }
     std::optional<Outcome> outcome = watcher.AfterFrame();
     if (!outcome) return true;
     if (printOutcomes) std::printf("%s\n", outcome->ToJson().c_str());
@@ -232,6 +318,15 @@ int RunSim(const std::vector<std::string>& args) {
   if (mixer && !engine::WavFile::Write(options.audioOutPath, mixer->Render(), engine::Audio::kSampleRate)) {
     std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.audioOutPath.c_str());
     return 2;
+  }
+  if (pictureFailed) {
+    std::fprintf(stderr, "roadfill sim: %s\n", error.c_str());
+    return 2;
+  }
+  if (std::optional<SimPicture> missed = pictures ? pictures->Missed() : std::nullopt) {
+    std::fprintf(stderr, "roadfill sim: the run ended at frame %llu, before the picture at frame %lld (%s)\n",
+                 static_cast<unsigned long long>(frame), missed->frame, missed->path.c_str());
+    return 3;
   }
   if (script && options.levels == 0) return 0;
   if (options.levels > 0) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "shell/headless/SimPicture.h"
 
 namespace game {
 
@@ -22,6 +23,11 @@ struct SimOptions {
   std::string recordPath;    // write the run's pointer input here (JSON lines)
   std::string replayPath;    // play the pointer input back from here
   std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
+  bool render = false;       // draw the frames offscreen (EGL) for pictures
+  int width = 540;           // --size: the game screen's pixels (and the pictures');
+  int height = 960;          // by default engine::ScreenSize's, the headless run's own
+  bool sizeSet = false;
+  std::vector<SimPicture> pictures;  // --screenshot FILE --at-frame N, in the order given
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes
@@ -31,7 +37,8 @@ std::string SimOptionHelp();
 
 // roadfill sim: boots the scene from the content tree and runs it headless. Returns
 // the process exit code: 1 when the content is refused (each problem printed on its
-// own line), 2 for bad options.
+// own line), 2 for bad options or a file that cannot be written, 3 when the run ends
+// before its --levels outcomes or its pictures, 4 when --render gets no GL context.
 int RunSim(const std::vector<std::string>& args);
 
 }  // namespace game

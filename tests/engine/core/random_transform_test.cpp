@@ -71,6 +71,10 @@ TEST(Transform, WorldValuesFollowTheHierarchy) {
 
   parent.SetLocalPosition({0, 5, 0});  // moving the parent moves the cached child
   ExpectNear(child.Position(), {2, 5, 0});
+  parent.SetLocalRotation(engine::AngleAxis(-90, {0, 1, 0}));  // and turning it turns the child
+  ExpectNear(child.Forward(), {-1, 0, 0});
+  child.SetParent(nullptr, false);  // a child set free keeps only its own rotation
+  ExpectNear(child.Forward(), {0, 0, 1});
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPlacement) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless/SimCommand.h"
 #include "TempDir.h"
+#include "shell/headless/SimCommand.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(SimRefusals, FrameTimesOutsideWhatADeviceGivesAreRefusedWithTheRange) {
 
 TEST(SimRefusals, ARecordThatCannotBeWrittenFailsTheRun) {
   // /dev/full opens but refuses every write: only the stream's state shows it.
-  const SimRun run = Sim({"--frames", "2", "--record", "/dev/full"});
+  const SimRun run = Sim({"--content", ROADFILL_CONTENT_DIR, "--frames", "2", "--record", "/dev/full"});
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.err.find("roadfill sim: cannot write /dev/full\n"), std::string::npos) << run.err;
 }

@@ -2,7 +2,6 @@
 
 #include <GLFW/glfw3.h>
 
-
 namespace engine {
 
 namespace {
@@ -44,6 +43,9 @@ bool GlfwWindow::Open(const Options& options, std::string& error) {
   glfwSetWindowSizeLimits(window_, 120, 160, GLFW_DONT_CARE, GLFW_DONT_CARE);
   glfwMakeContextCurrent(window_);
   glfwSwapInterval(1);  // vsync: 60 fps on a 60 Hz screen, no tearing
+  // A click that comes and goes between two frames still reads as held once, so no
+  // tap is lost at a low frame rate.
+  glfwSetInputMode(window_, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
   focused_ = glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE || !options.visible;
   return true;
 }

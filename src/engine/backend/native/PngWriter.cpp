@@ -2,7 +2,26 @@
 
 #include <stb_image_write.h>
 
+#include <vector>
+
 namespace engine {
+
+namespace {
+
+// The colour channels alone when every pixel is opaque (as read-back frames are), or
+// nothing when some pixel is not.
+std::vector<std::uint8_t> OpaqueRgb(const RgbaImage& image) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(image.pixels.size() / 4 * 3);
+  for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+    if (image.pixels[i + 3] != 255) return {};
+    rgb.insert(rgb.end(), image.pixels.begin() + static_cast<std::ptrdiff_t>(i),
+               image.pixels.begin() + static_cast<std::ptrdiff_t>(i + 3));
+  }
+  return rgb;
+}
+
+}  // namespace
 
 bool PngWriter::Write(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
@@ -10,7 +29,13 @@ bool PngWriter::Write(const std::filesystem::path& path, const RgbaImage& image,
     error = "screenshot: no picture to write";
     return false;
   }
-  if (stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) == 0) {
+  // An opaque picture is written without its alpha channel: a smaller file, the same picture.
+  const std::vector<std::uint8_t> rgb = OpaqueRgb(image);
+  const int written =
+      rgb.empty()
+          ? stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)
+          : stbi_write_png(path.string().c_str(), image.width, image.height, 3, rgb.data(), image.width * 3);
+  if (written == 0) {
     error = "screenshot: cannot write " + path.string();
     return false;
   }
