@@ -45,6 +45,10 @@ void GlMeshCache::Fill(GlMesh& gpu, const Mesh& mesh, GLenum usage) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    for (GLuint location = GlMesh::kFirstInstanceLocation; location <= GlMesh::kLastInstanceLocation; ++location) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribDivisor(location, 1);
+    }
   } else {
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);

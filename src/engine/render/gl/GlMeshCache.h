@@ -10,8 +10,13 @@
 namespace engine {
 
 // A mesh on the GPU: its vertex array (positions at location 0, normals at 1) and
-// index buffer.
+// index buffer. The vertex array also holds the per-instance attributes, locations
+// kFirstInstanceLocation to kLastInstanceLocation, enabled and stepped once per
+// instance from the start: a draw only points them at its batch.
 struct GlMesh {
+  static constexpr GLuint kFirstInstanceLocation = 2;
+  static constexpr GLuint kLastInstanceLocation = 7;
+
   GLuint vertexArray = 0;
   GLuint vertices = 0;
   GLuint indices = 0;

@@ -238,13 +238,18 @@ void GlRenderer::Upload(const SceneDrawList& list, GLuint buffer, std::vector<GL
   }
 }
 
+// The mesh's vertex array has the instance attributes enabled and stepped per instance
+// already (GlMeshCache): only where they read changes from batch to batch.
 void GlRenderer::BindInstances(GLuint buffer, GLintptr offset) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   constexpr GLsizei stride = sizeof(MeshInstance);
-  for (GLuint column = 0; column < 4; ++column)
-    InstanceAttribute(2 + column, 4, stride, offset + static_cast<GLintptr>(column * sizeof(Vec4)));
-  InstanceAttribute(6, 4, stride, offset + static_cast<GLintptr>(offsetof(MeshInstance, color)));
-  InstanceAttribute(7, 4, stride, offset + static_cast<GLintptr>(offsetof(MeshInstance, textureST)));
+  auto point = [&](GLuint location, std::size_t at) {
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + static_cast<GLintptr>(at)));
+  };
+  for (GLuint column = 0; column < 4; ++column) point(2 + column, column * sizeof(Vec4));
+  point(6, offsetof(MeshInstance, color));
+  point(7, offsetof(MeshInstance, textureST));
 }
 
 void GlRenderer::DrawShadowPass() {
