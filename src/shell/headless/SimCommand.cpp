@@ -17,6 +17,7 @@
 #include "game/OutcomeWatcher.h"
 #include "level/Level.h"
 #include "shell/headless/GameSession.h"
+#include "shell/headless/ProcessMemory.h"
 
 namespace game {
 
@@ -76,6 +77,8 @@ const std::vector<SimOption>& Options() {
        [](SimOptions& o, const std::string&) { return o.botTapsOnly = true; }},
       {"--levels", "K", "stop after K level outcomes, one JSON line each",
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.levels) && o.levels > 0; }},
+      {"--stats", nullptr, "print the resident memory (VmRSS) after 50 and 500 level outcomes and at exit",
+       [](SimOptions& o, const std::string&) { return o.stats = true; }},
       {"--record", "FILE", "write the run's pointer input to FILE (JSON lines)",
        [](SimOptions& o, const std::string& v) { return !(o.recordPath = v).empty(); }},
       {"--replay", "FILE", "play the pointer input of FILE back (its seed and frame time too)",
@@ -205,6 +208,10 @@ int RunSim(const std::vector<std::string>& args) {
   if (script && !options.framesSet) budget = static_cast<long long>(script->LastFrame());
   const bool printOutcomes = options.levels > 0 || script.has_value();
   int outcomes = 0;
+  // --stats: the memory at these outcomes shows whether level builds and teardowns leak.
+  auto printStats = [&](const std::string& when) {
+    if (options.stats) std::fprintf(stderr, "%s\n", ResidentMemoryLine(when).c_str());
+  };
   engine::HeadlessLoop::Hooks hooks;
   hooks.beforeFrame = [&](std::uint64_t frame) {
     if (script) script->Apply(frame, session.Pointer());
@@ -215,10 +222,16 @@ int RunSim(const std::vector<std::string>& args) {
     std::optional<Outcome> outcome = watcher.AfterFrame();
     if (!outcome) return true;
     if (printOutcomes) std::printf("%s\n", outcome->ToJson().c_str());
-    return !(options.levels > 0 && ++outcomes >= options.levels);
+    if (++outcomes == 50 || outcomes == 500) {
+      std::fflush(stdout);  // the line lands after the outcome it follows
+      printStats("after " + std::to_string(outcomes) + " level outcomes");
+    }
+    return !(options.levels > 0 && outcomes >= options.levels);
   };
   const std::uint64_t frame =
       engine::HeadlessLoop::Run(session.GetApp(), static_cast<std::uint64_t>(budget), options.dt, hooks);
+  std::fflush(stdout);
+  printStats("at exit (" + std::to_string(frame) + " frames, " + std::to_string(outcomes) + " level outcomes)");
   if (recorder) {
     // A full disk or a broken pipe shows only in the stream's state: a record that was
     // not written whole is a failed run.

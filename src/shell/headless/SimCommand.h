@@ -22,6 +22,7 @@ struct SimOptions {
   std::string recordPath;    // write the run's pointer input here (JSON lines)
   std::string replayPath;    // play the pointer input back from here
   std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
+  bool stats = false;        // print the resident memory after 50 and 500 outcomes and at exit (stderr)
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes
