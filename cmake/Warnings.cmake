@@ -23,6 +23,13 @@ if(ROADFILL_SANITIZE)
   target_link_options(roadfill_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+if(ROADFILL_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets link the fuzzer itself.
+  target_compile_options(roadfill_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g)
+  target_link_options(roadfill_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 function(roadfill_target_defaults target)
   target_link_libraries(${target} PRIVATE roadfill_options)
 endfunction()

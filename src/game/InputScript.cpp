@@ -52,25 +52,36 @@ InputRecorder::InputRecorder(std::ostream& out, const InputHeader& header) : out
 void InputRecorder::Record(std::uint64_t frame, const engine::PointerState& pointer) {
   InputFrame now = FromPointer(frame, pointer, touch_);
   if (last_ && SameInput(*last_, now)) return;
-  if (!last_ && now.touches.empty() && !now.mouseHeld) {  // nothing down yet: nothing to say
-    last_ = now;
-    return;
-  }
-  engine::Json line = {{"frame", frame}};
-  if (touch_) {
-    engine::Json touches = engine::Json::array();
-    for (const engine::TouchPoint& t : now.touches) touches.push_back({t.fingerId, t.position.x, t.position.y});
-    line["touches"] = touches;
-  } else {
-    line["mouse"] = now.mouseHeld ? engine::Json::array({now.mouse.x, now.mouse.y}) : engine::Json(nullptr);
-  }
-  out_ << line.dump() << "\n";
+  const bool nothingYet = !last_ && now.touches.empty() && !now.mouseHeld;  // nothing down yet: nothing to say
   last_ = now;
+  if (nothingYet) return;
+  if (pending_) WriteLine(*pending_);
+  pending_ = std::move(now);
 }
 
 void InputRecorder::Finish(std::uint64_t lastFrame) {
-  out_ << engine::Json({{"frame", lastFrame}, {"end", true}}).dump() << "\n";
+  // The end line sets the pointer for the last frame too, so it carries what is held
+  // then, and takes the place of a change made on that very frame: frames must increase.
+  if (pending_ && pending_->frame < lastFrame) WriteLine(*pending_);
+  InputFrame end = last_.value_or(InputFrame{});
+  end.frame = lastFrame;
+  end.end = true;
+  WriteLine(end);
+  pending_.reset();
   out_.flush();
+}
+
+void InputRecorder::WriteLine(const InputFrame& input) {
+  engine::Json line = {{"frame", input.frame}};
+  if (touch_) {
+    engine::Json touches = engine::Json::array();
+    for (const engine::TouchPoint& t : input.touches) touches.push_back({t.fingerId, t.position.x, t.position.y});
+    if (!input.end || !touches.empty()) line["touches"] = touches;
+  } else if (!input.end || input.mouseHeld) {
+    line["mouse"] = input.mouseHeld ? engine::Json::array({input.mouse.x, input.mouse.y}) : engine::Json(nullptr);
+  }
+  if (input.end) line["end"] = true;
+  out_ << line.dump() << "\n";
 }
 
 std::optional<InputScript> InputScript::Parse(std::istream& in, std::string& error) {

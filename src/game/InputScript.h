@@ -42,7 +42,8 @@ struct InputFrame {
 };
 
 // Writes a run's input: the header, then a line for every frame whose pointer differs
-// from the frame before.
+// from the frame before, then the end line. The latest change waits for the next one
+// (or the end), since an end on the same frame takes its place.
 class InputRecorder {
  public:
   InputRecorder(std::ostream& out, const InputHeader& header);
@@ -51,9 +52,12 @@ class InputRecorder {
   void Finish(std::uint64_t lastFrame);
 
  private:
+  void WriteLine(const InputFrame& input);
+
   std::ostream& out_;
   bool touch_;
-  std::optional<InputFrame> last_;
+  std::optional<InputFrame> last_;     // the pointer of the latest recorded frame
+  std::optional<InputFrame> pending_;  // the latest change, not written yet
 };
 
 // The frame times a run accepts: what a device's clock gives after

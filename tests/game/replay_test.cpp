@@ -8,6 +8,7 @@
 #include "TempDir.h"
 #include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedPointer.h"
 #include "field/Field.h"
 #include "framework/Pauser.h"
 #include "framework/SingletonRecords.h"
@@ -109,6 +110,47 @@ TEST(Replay, AHandWrittenScriptTapsAndDrags) {
     session.Step(script->Header().dt);
   }
   EXPECT_EQ(JoystickWidget::Instance()->Delta(), engine::Vec2(0.0f));  // lifted at frame 90
+}
+
+// The end line sets the pointer for the last frame as well: a change made on that very
+// frame, or a finger still down, must come back from the file on that frame.
+TEST(Replay, TheRecordingsEndKeepsThePointerOfTheLastFrame) {
+  struct Case {
+    const char* what;
+    bool touch;
+    std::uint64_t downFrom;  // held from this frame to the end (frame 5)
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a finger down on the last frame", true, 5, R"({"frame":5,"touches":[[1,10.0,20.0]],"end":true})"},
+      {"a finger held to the end", true, 3,
+       "{\"frame\":3,\"touches\":[[1,10.0,20.0]]}\n{\"frame\":5,\"touches\":[[1,10.0,20.0]],\"end\":true}"},
+      {"the mouse pressed on the last frame", false, 5, R"({"frame":5,"mouse":[10.0,20.0],"end":true})"},
+  };
+  for (const Case& c : cases) {
+    std::stringstream file;
+    game::InputRecorder recorder(file, game::InputHeader{1, 1.0 / 60.0, c.touch});
+    for (std::uint64_t f = 1; f <= 5; ++f) {
+      engine::PointerState pointer;
+      pointer.touchSupported = c.touch;
+      if (f >= c.downFrom) {
+        if (c.touch) pointer.touches.push_back({1, {10.0f, 20.0f}, {}});
+        pointer.mouseHeld = !c.touch;
+        pointer.mousePosition = {10.0f, 20.0f};
+      }
+      recorder.Record(f, pointer);
+    }
+    recorder.Finish(5);
+    const std::string text = file.str();
+    EXPECT_EQ(text.substr(text.find('\n') + 1), std::string(c.expected) + "\n") << c.what;
+
+    std::string error;
+    const std::optional<InputScript> script = InputScript::Parse(file, error);
+    ASSERT_TRUE(script) << c.what << ": " << error;
+    engine::ScriptedPointer pointer;
+    for (std::uint64_t f = 1; f <= 5; ++f) script->Apply(f, pointer);
+    EXPECT_EQ(c.touch ? pointer.State().touches.size() : std::size_t{pointer.State().mouseHeld}, 1u) << c.what;
+  }
 }
 
 TEST(Replay, BadFilesNameTheirLine) {
