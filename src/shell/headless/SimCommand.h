@@ -23,15 +23,12 @@ struct SimOptions {
   std::string recordPath;    // write the run's pointer input here (JSON lines)
   std::string replayPath;    // play the pointer input back from here
   std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
-<<<<<<< HEAD
   bool render = false;       // draw the frames offscreen (EGL) for pictures
   int width = 540;           // --size: the game screen's pixels (and the pictures');
   int height = 960;          // by default engine::ScreenSize's, the headless run's own
   bool sizeSet = false;
   std::vector<SimPicture> pictures;  // --screenshot FILE --at-frame N, in the order given
-=======
-  bool stats = false;  // print the resident memory after 50 and 500 outcomes and at exit (stderr)
->>>>>>> reliability
+  bool stats = false;                // print the resident memory after 50 and 500 outcomes and at exit (stderr)
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes
