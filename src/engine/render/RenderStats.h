@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -15,6 +17,13 @@ struct RenderStats {
     drawCalls = std::max(drawCalls, frame.drawCalls);
     instances = std::max(instances, frame.instances);
     triangles = std::max(triangles, frame.triangles);
+  }
+  // {"drawCalls":N,"instances":N,"triangles":N}: what the shells print for --stats.
+  std::string ToJson() const {
+    char line[96];
+    std::snprintf(line, sizeof line, "{\"drawCalls\":%d,\"instances\":%d,\"triangles\":%lld}", drawCalls, instances,
+                  static_cast<long long>(triangles));
+    return line;
   }
 };
 

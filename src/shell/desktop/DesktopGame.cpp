@@ -25,9 +25,7 @@ namespace game {
 namespace {
 
 void PrintStats(std::uint64_t frame, const engine::RenderStats& stats) {
-  std::printf("{\"frame\":%llu,\"drawCalls\":%d,\"instances\":%d,\"triangles\":%lld}\n",
-              static_cast<unsigned long long>(frame), stats.drawCalls, stats.instances,
-              static_cast<long long>(stats.triangles));
+  std::printf("{\"frame\":%llu,%s\n", static_cast<unsigned long long>(frame), stats.ToJson().c_str() + 1);
 }
 
 // The last frame, from the window's framebuffer or the offscreen picture.
@@ -134,9 +132,7 @@ int RunDesktopGame(const DesktopOptions& options) {
     engine::DesktopLoop::Run(game, *window, {beforeFrame, afterFrame});
   }
   if (options.stats) {
-    const engine::RenderStats& most = renderer.Maximum();
-    std::printf("{\"maximum\":{\"drawCalls\":%d,\"instances\":%d,\"triangles\":%lld}}\n", most.drawCalls,
-                most.instances, static_cast<long long>(most.triangles));
+    std::printf("{\"maximum\":%s}\n", renderer.Maximum().ToJson().c_str());
   }
   return failed ? 1 : 0;
 }

@@ -103,7 +103,9 @@ const std::vector<SimOption>& Options() {
        [](SimOptions& o, const std::string&) { return o.botTapsOnly = true; }},
       {"--levels", "K", "stop after K level outcomes, one JSON line each",
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.levels) && o.levels > 0; }},
-      {"--stats", nullptr, "print the resident memory (VmRSS) after 50 and 500 level outcomes and at exit",
+      {"--stats", nullptr,
+       "print the resident memory (VmRSS) after 50 and 500 level outcomes and at exit; with --render also each "
+       "drawn frame's draw calls, instances and triangles, and their maximum at exit",
        [](SimOptions& o, const std::string&) { return o.stats = true; }},
       {"--record", "FILE", "write the run's pointer input to FILE (JSON lines)",
        [](SimOptions& o, const std::string& v) { return !(o.recordPath = v).empty(); }},
@@ -305,6 +307,10 @@ int RunSim(const std::vector<std::string>& args) {
       pictureFailed = true;
       return false;
     }
+    if (options.stats && pictures) {
+      if (const std::optional<engine::RenderStats> drawn = pictures->DrawnFrameStats())
+        std::printf("{\"frame\":%llu,%s\n", static_cast<unsigned long long>(frame), drawn->ToJson().c_str() + 1);
+    }
     std::optional<Outcome> outcome = watcher.AfterFrame();
     if (!outcome) return true;
     if (printOutcomes) std::printf("%s\n", outcome->ToJson().c_str());
@@ -318,6 +324,7 @@ int RunSim(const std::vector<std::string>& args) {
       engine::HeadlessLoop::Run(session.GetApp(), static_cast<std::uint64_t>(budget), options.dt, hooks);
   std::fflush(stdout);
   printStats("at exit (" + std::to_string(frame) + " frames, " + std::to_string(outcomes) + " level outcomes)");
+  if (options.stats && pictures) std::printf("{\"maximum\":%s}\n", pictures->Maximum().ToJson().c_str());
   if (recorder) {
     // A full disk or a broken pipe shows only in the stream's state: a record that was
     // not written whole is a failed run.

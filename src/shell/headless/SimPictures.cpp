@@ -20,6 +20,7 @@ void SimPictures::BeforeFrame(std::uint64_t frame, engine::Engine& engine) {
   const bool draw =
       pictures_.empty() || (next_ < pictures_.size() && static_cast<std::uint64_t>(pictures_[next_].frame) == frame);
   engine.SetRenderer(draw ? &frames_.Renderer() : nullptr);
+  drawn_ = draw;
 }
 
 bool SimPictures::AfterFrame(std::uint64_t frame, std::string& error) {
@@ -34,6 +35,13 @@ bool SimPictures::AfterFrame(std::uint64_t frame, std::string& error) {
   }
   return true;
 }
+
+std::optional<engine::RenderStats> SimPictures::DrawnFrameStats() const {
+  if (!drawn_) return std::nullopt;
+  return frames_.Renderer().LastFrame();
+}
+
+const engine::RenderStats& SimPictures::Maximum() const { return frames_.Renderer().Maximum(); }
 
 std::optional<SimPicture> SimPictures::Missed() const {
   if (next_ >= pictures_.size()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backend/offscreen/OffscreenFrames.h"
+#include "engine/render/RenderStats.h"
 #include "shell/headless/SimPicture.h"
 
 namespace engine {
@@ -31,10 +32,14 @@ class SimPictures {
   bool AfterFrame(std::uint64_t frame, std::string& error);
   // The first picture the run ended before reaching, if any.
   std::optional<SimPicture> Missed() const;
+  // What the last frame asked of the GPU, if it was drawn; the most any frame asked.
+  std::optional<engine::RenderStats> DrawnFrameStats() const;
+  const engine::RenderStats& Maximum() const;
 
  private:
   std::vector<SimPicture> pictures_;  // by frame
   std::size_t next_ = 0;              // the first picture not taken yet
+  bool drawn_ = false;                // the current frame is drawn
   engine::OffscreenFrames frames_;
 };
 

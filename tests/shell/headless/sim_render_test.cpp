@@ -6,7 +6,10 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,3 +167,27 @@ TEST(SimRender, AMachineWithoutEglIsToldSoInOneLine) {
 }
 
 }  // namespace
+
+TEST(SimRender, StatsPrintEachDrawnFrameAndTheMaximumAtExit) {
+  testing_support::TempDir dir;
+  const CommandRun run = Roadfill(dir, {"sim", "--render", "--bot", "--content", ROADFILL_CONTENT_DIR, "--log-level",
+                                        "error", "--size", "200x320", "--frames", "30", "--stats"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::vector<nlohmann::json> frames;
+  nlohmann::json maximum;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
+    if (value.contains("frame")) frames.push_back(value);
+    if (value.contains("maximum")) maximum = value["maximum"];
+  }
+  ASSERT_EQ(frames.size(), 30u) << run.out;  // every frame is drawn when no picture is asked for
+  EXPECT_EQ(frames.back()["frame"], 30);
+  // Before the level is built only the overlay is drawn; once it is, the road and the machine.
+  EXPECT_GT(frames.back()["drawCalls"].get<int>(), frames.front()["drawCalls"].get<int>() + 10);
+  int most = 0;
+  for (const nlohmann::json& frame : frames) most = std::max(most, frame["triangles"].get<int>());
+  ASSERT_TRUE(maximum.is_object()) << run.out;
+  EXPECT_EQ(maximum["triangles"].get<int>(), most);
+  EXPECT_NE(run.err.find("VmRSS"), std::string::npos);  // and the memory line, as without --render
+}

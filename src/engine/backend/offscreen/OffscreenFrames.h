@@ -26,6 +26,7 @@ class OffscreenFrames {
   bool Open(int width, int height, std::string& error);
   // The renderer, to hand to the engine as its render phase; valid after Open.
   GlRenderer& Renderer() { return *renderer_; }
+  const GlRenderer& Renderer() const { return *renderer_; }
   // Writes the last frame drawn to path as a PNG.
   bool Save(const std::filesystem::path& path, std::string& error) const;
   int Width() const;
