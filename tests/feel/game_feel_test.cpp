@@ -43,7 +43,7 @@ struct RecordedSound {
 
 TEST(GameFeel, AWonLevelAsksForEachEventsSoundOnce) {
   RecordedSound sound;
-  RunFixture run(R"({ "Length": 8, "_values": [4], "SkipRows": 4 })");  // two holes, centre lane
+  RunFixture run(run_fixture::kShortRoadWon);  // two holes, centre lane
   for (std::string_view name : kGameSoundNames) EXPECT_TRUE(sound.audio.Has(name)) << name;
   run.WaitForField();
   run.Tap();
@@ -62,7 +62,7 @@ TEST(GameFeel, AWonLevelAsksForEachEventsSoundOnce) {
 
 TEST(GameFeel, ALostLevelFallsOffWithAShakeOfThePictureAlone) {
   RecordedSound sound;
-  RunFixture run(R"({ "Length": 8, "_values": [4, 16], "SkipRows": 4 })");  // one of two holes
+  RunFixture run(run_fixture::kShortRoadLost);  // one of two holes
   Field& field = run.WaitForField();
   run.Tap();
   run.RunToFinish();

@@ -21,6 +21,12 @@
 
 namespace run_fixture {
 
+// Two short probe roads. Driven straight down the centre with no steering, the machine
+// fills every hole of the first (the level is won) and half the holes of the second
+// (progress 0.5, not above one half: the level is lost).
+inline constexpr const char* kShortRoadWon = R"({ "Length": 8, "_values": [4], "SkipRows": 4 })";
+inline constexpr const char* kShortRoadLost = R"({ "Length": 8, "_values": [4, 16], "SkipRows": 4 })";
+
 // The shipped game booted headless, with level01 replaced by a probe level written
 // here ({"Length": ..., "_values": ...} laid over field_base). The probe has no Next,
 // so every level plays it again. Vibrations are counted, the log captured.

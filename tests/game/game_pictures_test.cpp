@@ -91,8 +91,7 @@ TEST(GamePictures, JoystickShowsWhereTheFingerWentDown) {
 TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
   int headlineInk[2] = {0, 0};
   for (const bool win : {true, false}) {
-    RunFixture run(win ? R"({ "Length": 8, "_values": [4], "SkipRows": 4 })"
-                       : R"({ "Length": 8, "_values": [4, 16], "SkipRows": 4 })");
+    RunFixture run(win ? run_fixture::kShortRoadWon : run_fixture::kShortRoadLost);
     OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
     ASSERT_TRUE(view.Ready());
     view.Attach(false);

@@ -51,7 +51,7 @@ std::string Headline() {
 }
 
 TEST(Run, CentreHolesFilledWithTheJoystickAtRestWinTheLevel) {
-  RunFixture run(R"({ "Length": 8, "_values": [4], "SkipRows": 4 })");
+  RunFixture run(run_fixture::kShortRoadWon);
   Field& field = run.WaitForField();
   EXPECT_EQ(field.HolesTotal(), 2);
   run.Step(30);
@@ -68,7 +68,7 @@ TEST(Run, CentreHolesFilledWithTheJoystickAtRestWinTheLevel) {
 }
 
 TEST(Run, HalfTheHolesIsNotEnough) {
-  RunFixture run(R"({ "Length": 8, "_values": [4, 16], "SkipRows": 4 })");
+  RunFixture run(run_fixture::kShortRoadLost);
   Field& field = run.WaitForField();
   const engine::Ref<Field> first(&field);
   run.Tap();
@@ -141,7 +141,7 @@ TEST(Run, AStackDropsFiveThenTheCompletingBlobThenNothing) {
 }
 
 TEST(Run, NothingDropsPastTheRoadsEndUntilTheCaretIsArmedAgain) {
-  RunFixture run(R"({ "Length": 8, "_values": [4], "SkipRows": 4 })");
+  RunFixture run(run_fixture::kShortRoadWon);
   Field& field = run.WaitForField();
   run.Tap();
   Machine& machine = run.TheMachine();
@@ -276,7 +276,7 @@ TEST(Machine, TheCaretsColumnIsTheFloorOfFourColumnsPerDeflection) {
 }
 
 TEST(Machine, RightAfterTheStartThePositionIsRowZeroThenOne) {
-  RunFixture run(R"({ "Length": 8, "_values": [4], "SkipRows": 4 })");
+  RunFixture run(run_fixture::kShortRoadWon);
   Field& field = run.WaitForField();
   Machine& machine = run.TheMachine();
   field.Play();

@@ -71,7 +71,7 @@ TEST(InputStorm, ATapTooQuickForAFrameStillTapsTheScreens) {
   // the results each take it.
   for (bool touch : {true, false}) {
     SCOPED_TRACE(touch ? "finger" : "mouse");
-    RunFixture run(R"({ "Length": 8, "_values": [4], "SkipRows": 4 })");
+    RunFixture run(run_fixture::kShortRoadWon);
     auto& pointer = run.Session().Pointer();
     pointer.SetTouchSupported(touch);
     Field& field = run.WaitForField();
@@ -167,7 +167,7 @@ TEST(InputStorm, TapsInTheVeryFrameOfTheOutcome) {
   // level.
   for (bool held : {true, false}) {
     SCOPED_TRACE(held ? "held from the crossing" : "a quick tap every frame");
-    RunFixture run(R"({ "Length": 8, "_values": [4], "SkipRows": 4 })");
+    RunFixture run(run_fixture::kShortRoadWon);
     auto& pointer = run.Session().Pointer();
     run.WaitForField();
     run.Tap();

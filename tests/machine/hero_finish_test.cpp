@@ -30,7 +30,7 @@ engine::Transform& Bone(Hero& hero, engine::HumanBodyBones bone) {
 
 TEST(HeroFinish, TheJumpLandsThreeDownAndFiveAheadOfTheSeatAtAnyFrameRate) {
   for (const double fps : {30.0, 60.0, 144.0}) {
-    RunFixture run(R"({ "Length": 8, "_values": [4], "SkipRows": 4 })");
+    RunFixture run(run_fixture::kShortRoadWon);
     run.WaitForField();
     run.Tap();
     run.RunToFinish();
@@ -63,7 +63,7 @@ TEST(HeroFinish, TheJumpLandsThreeDownAndFiveAheadOfTheSeatAtAnyFrameRate) {
 }
 
 TEST(HeroFinish, TheRagDollTumblesOffAndRestsOnTheRoadBesideTheMachine) {
-  RunFixture run(R"({ "Length": 8, "_values": [4, 16], "SkipRows": 4 })");
+  RunFixture run(run_fixture::kShortRoadLost);
   Field& field = run.WaitForField();
   run.Tap();
   run.RunToFinish();

@@ -75,8 +75,7 @@ TEST(HeroPictures, FatAndSlimDifferOnScreenAndTheHatStaysOnHisHead) {
 
 TEST(HeroPictures, TheJumpAndTheFallAreInViewAndTheRagDollRestsOnTheRoad) {
   for (const bool won : {true, false}) {
-    RunFixture run(won ? R"({ "Length": 8, "_values": [4], "SkipRows": 4 })"
-                       : R"({ "Length": 8, "_values": [4, 16], "SkipRows": 4 })");
+    RunFixture run(won ? run_fixture::kShortRoadWon : run_fixture::kShortRoadLost);
     OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
     ASSERT_TRUE(view.Ready());
     view.Attach(false);
