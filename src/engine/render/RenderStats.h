@@ -18,11 +18,19 @@ struct RenderStats {
     instances = std::max(instances, frame.instances);
     triangles = std::max(triangles, frame.triangles);
   }
-  // {"drawCalls":N,"instances":N,"triangles":N}: what the shells print for --stats.
-  std::string ToJson() const {
-    char line[96];
-    std::snprintf(line, sizeof line, "{\"drawCalls\":%d,\"instances\":%d,\"triangles\":%lld}", drawCalls, instances,
-                  static_cast<long long>(triangles));
+  // What the shells print for --stats: {"drawCalls":N,"instances":N,"triangles":N}, and
+  // with a frame number {"frame":F,"drawCalls":N,...}.
+  std::string ToJson() const { return Printed(nullptr); }
+  std::string ToJson(std::uint64_t frame) const { return Printed(&frame); }
+
+ private:
+  std::string Printed(const std::uint64_t* frame) const {
+    char prefix[32] = "";
+    if (frame != nullptr)
+      std::snprintf(prefix, sizeof prefix, "\"frame\":%llu,", static_cast<unsigned long long>(*frame));
+    char line[160];
+    std::snprintf(line, sizeof line, "{%s\"drawCalls\":%d,\"instances\":%d,\"triangles\":%lld}", prefix, drawCalls,
+                  instances, static_cast<long long>(triangles));
     return line;
   }
 };

@@ -24,10 +24,6 @@ namespace game {
 
 namespace {
 
-void PrintStats(std::uint64_t frame, const engine::RenderStats& stats) {
-  std::printf("{\"frame\":%llu,%s\n", static_cast<unsigned long long>(frame), stats.ToJson().c_str() + 1);
-}
-
 // The last frame, from the window's framebuffer or the offscreen picture.
 bool WriteScreenshot(const DesktopOptions& options, const engine::OffscreenFrames* offscreen, int width, int height) {
   std::string error;
@@ -113,7 +109,7 @@ int RunDesktopGame(const DesktopOptions& options) {
     if (bot) bot->BeforeFrame();
   };
   auto afterFrame = [&](std::uint64_t frame) {
-    if (options.stats) PrintStats(frame, renderer.LastFrame());
+    if (options.stats) std::printf("%s\n", renderer.LastFrame().ToJson(frame).c_str());
     if (std::optional<Outcome> outcome = watcher.AfterFrame()) std::printf("%s\n", outcome->ToJson().c_str());
     if (options.frames == 0 || static_cast<long long>(frame) < options.frames) return true;
     if (!options.screenshot.empty()) {

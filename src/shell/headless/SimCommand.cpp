@@ -309,7 +309,7 @@ int RunSim(const std::vector<std::string>& args) {
     }
     if (options.stats && pictures) {
       if (const std::optional<engine::RenderStats> drawn = pictures->DrawnFrameStats())
-        std::printf("{\"frame\":%llu,%s\n", static_cast<unsigned long long>(frame), drawn->ToJson().c_str() + 1);
+        std::printf("%s\n", drawn->ToJson(frame).c_str());
     }
     std::optional<Outcome> outcome = watcher.AfterFrame();
     if (!outcome) return true;
