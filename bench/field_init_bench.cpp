@@ -11,9 +11,9 @@
 #include "engine/content/ContentDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "field/Field.h"
-#include "framework/SingletonRecords.h"
 #include "game/GameContent.h"
+#include "rules/field/Field.h"
+#include "rules/framework/SingletonRecords.h"
 
 namespace {
 

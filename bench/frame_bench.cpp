@@ -4,8 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/CapturingLogSink.h"
-#include "framework/Pauser.h"
-#include "framework/SingletonRecords.h"
+#include "rules/framework/Pauser.h"
+#include "rules/framework/SingletonRecords.h"
 
 namespace {
 

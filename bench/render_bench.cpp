@@ -24,11 +24,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlOffscreenTarget.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "field/Field.h"
-#include "framework/Pauser.h"
-#include "framework/SingletonRecords.h"
-#include "game/Bot.h"
-#include "level/Level.h"
+#include "players/Bot.h"
+#include "rules/field/Field.h"
+#include "rules/framework/Pauser.h"
+#include "rules/framework/SingletonRecords.h"
+#include "rules/level/Level.h"
 #include "shell/headless/GameSession.h"
 
 namespace {

@@ -32,12 +32,12 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "field/Field.h"
-#include "framework/Pauser.h"
-#include "framework/SingletonRecords.h"
-#include "game/Bot.h"
-#include "game/OutcomeWatcher.h"
-#include "level/Level.h"
+#include "players/Bot.h"
+#include "players/OutcomeWatcher.h"
+#include "rules/field/Field.h"
+#include "rules/framework/Pauser.h"
+#include "rules/framework/SingletonRecords.h"
+#include "rules/level/Level.h"
 #include "shell/headless/GameSession.h"
 
 // ---- heap counting: every plain C++ allocation of the process goes through here ----

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "audio/GameSound.h"
-#include "audio/SoundBank.h"
-#include "audio/SoundRecipes.h"
 #include "engine/audio/OfflineMixer.h"
 #include "engine/services/RecordingAudio.h"
 #include "engine/services/ScopedServices.h"
+#include "rules/sound/GameSound.h"
+#include "rules/sound/SoundBank.h"
+#include "rules/sound/SoundRecipes.h"
 
 namespace {
 

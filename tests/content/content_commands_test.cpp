@@ -7,9 +7,9 @@
 #include "ContentFixtures.h"
 #include "TempDir.h"
 #include "TestWorld.h"
+#include "shell/headless/LintCommand.h"
+#include "shell/headless/PreviewCommand.h"
 #include "shell/headless/SimCommand.h"
-#include "tools/LintCommand.h"
-#include "tools/PreviewCommand.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "ContentFixtures.h"
 #include "engine/core/CapturingLogSink.h"
 #include "engine/input/ScriptedPointer.h"
-#include "framework/Pauser.h"
-#include "framework/SingletonRecords.h"
 #include "game/GameContent.h"
-#include "game/InputScript.h"
-#include "level/Level.h"
+#include "players/InputScript.h"
+#include "rules/framework/Pauser.h"
+#include "rules/framework/SingletonRecords.h"
+#include "rules/level/Level.h"
 #include "shell/headless/GameSession.h"
 
 namespace {

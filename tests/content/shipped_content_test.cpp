@@ -6,9 +6,9 @@
 
 #include "ContentFixtures.h"
 #include "TestWorld.h"
-#include "field/Field.h"
 #include "game/GameContent.h"
-#include "level/Level.h"
+#include "rules/field/Field.h"
+#include "rules/level/Level.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Log.h"
-#include "field/Field.h"
-#include "framework/Pauser.h"
-#include "framework/SingletonRecords.h"
 #include "game/GameContent.h"
+#include "rules/field/Field.h"
+#include "rules/framework/Pauser.h"
+#include "rules/framework/SingletonRecords.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/input/ScriptedPointer.h"
-#include "game/InputScript.h"
+#include "players/InputScript.h"
 
 namespace {
 

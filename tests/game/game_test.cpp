@@ -6,7 +6,7 @@
 #include "ContentFixtures.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "framework/SingletonRecords.h"
+#include "rules/framework/SingletonRecords.h"
 #include "shell/headless/GameSession.h"
 
 namespace {

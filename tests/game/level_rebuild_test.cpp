@@ -7,8 +7,8 @@
 #include "RunFixture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "field/Car.h"
-#include "level/UI.h"
+#include "rules/field/Car.h"
+#include "rules/level/UI.h"
 
 namespace {
 

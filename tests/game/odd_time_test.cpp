@@ -7,7 +7,7 @@
 
 #include "ShippedPlay.h"
 #include "engine/time/FrameClock.h"
-#include "machine/Machine.h"
+#include "rules/machine/Machine.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "RunFixture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "field/Burger.h"
-#include "field/Car.h"
-#include "field/SpawnTemplates.h"
-#include "level/UI.h"
-#include "machine/Blob.h"
-#include "machine/Caret.h"
+#include "rules/field/Burger.h"
+#include "rules/field/Car.h"
+#include "rules/field/SpawnTemplates.h"
+#include "rules/level/UI.h"
+#include "rules/machine/Blob.h"
+#include "rules/machine/Caret.h"
 
 namespace {
 

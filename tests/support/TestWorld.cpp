@@ -1,8 +1,8 @@
 #include "TestWorld.h"
 
-#include "framework/Pauser.h"
-#include "framework/SingletonRecords.h"
-#include "services/ThirdPartyIntegrations.h"
+#include "rules/framework/Pauser.h"
+#include "rules/framework/SingletonRecords.h"
+#include "rules/integrations/ThirdPartyIntegrations.h"
 
 namespace testing_support {
 

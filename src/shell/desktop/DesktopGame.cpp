@@ -16,9 +16,9 @@
 #include "engine/input/ScriptedPointer.h"
 #include "engine/render/gl/GlFrameCapture.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "game/Bot.h"
 #include "game/Game.h"
-#include "game/OutcomeWatcher.h"
+#include "players/Bot.h"
+#include "players/OutcomeWatcher.h"
 
 namespace game {
 

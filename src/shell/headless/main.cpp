@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/headless/LintCommand.h"
+#include "shell/headless/PreviewCommand.h"
 #include "shell/headless/SimCommand.h"
-#include "tools/LintCommand.h"
-#include "tools/PreviewCommand.h"
 
 namespace {
 

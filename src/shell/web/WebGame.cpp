@@ -9,11 +9,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Text.h"
-#include "field/Field.h"
-#include "level/Level.h"
-#include "level/UI.h"
-#include "machine/Machine.h"
-#include "services/ThirdPartyIntegrations.h"
+#include "rules/field/Field.h"
+#include "rules/integrations/ThirdPartyIntegrations.h"
+#include "rules/level/Level.h"
+#include "rules/level/UI.h"
+#include "rules/machine/Machine.h"
 
 namespace web {
 

@@ -7,10 +7,10 @@
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/input/ScriptedPointer.h"
-#include "game/Bot.h"
 #include "game/Game.h"
-#include "game/InputScript.h"
-#include "game/OutcomeWatcher.h"
+#include "players/Bot.h"
+#include "players/InputScript.h"
+#include "players/OutcomeWatcher.h"
 
 namespace web {
 

@@ -11,7 +11,7 @@
 #include "engine/backend/native/NativeServices.h"
 #include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
-#include "services/ThirdPartyIntegrations.h"
+#include "rules/integrations/ThirdPartyIntegrations.h"
 
 namespace {
 

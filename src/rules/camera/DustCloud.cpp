@@ -1,0 +1,32 @@
+#include "rules/camera/DustCloud.h"
+
+#include "engine/Engine.h"
+#include "engine/content/ComponentFields.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Transform.h"
+
+void DustCloud::Awake() { Fire(); }
+
+void DustCloud::Fire() {
+  engine::Random& random = engine::EffectsRandom();
+  for (int i = 0; i < kCopies; ++i) {
+    engine::ParticleSystem* chunk = _chunk.Instantiate();
+    if (chunk == nullptr) return;
+    const engine::Vec3 p = GetTransform().Position();
+    const float rx = random.Range(-kScatter, kScatter);
+    const float ry = random.Range(-kScatter, kScatter);
+    // Placed while it has no parent, then adopted where it stands.
+    chunk->GetTransform().SetLocalPosition({p.x + rx, p.y + ry, p.z});
+    chunk->GetTransform().SetParent(&GetTransform(), true);
+    chunk->Play();
+  }
+}
+
+void DustCloud::Update() {
+  for (engine::Transform* child : GetTransform().Children())
+    child->SetLocalScale(child->LocalScale() * kShrinkPerFrame);
+}
+
+void DustCloud::DescribeFields(engine::ComponentFields<DustCloud>& fields) {
+  fields.Field("_chunk", &DustCloud::_chunk).Required();
+}

@@ -1,0 +1,136 @@
+// The sounds and the feel of a run, on probe levels over the shipped game: each event
+// asks for its sound once, landing pieces rise in pitch, and the squash and the shake
+// leave everything the rules read where it was.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "RunFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/RecordingAudio.h"
+#include "rules/camera/CameraMan.h"
+#include "rules/camera/CameraShake.h"
+#include "rules/camera/SquashPulse.h"
+#include "rules/field/Burger.h"
+#include "rules/field/SpawnTemplates.h"
+#include "rules/machine/Blob.h"
+#include "rules/sound/GameSound.h"
+#include "rules/sound/SoundBank.h"
+
+namespace {
+
+using run_fixture::RunFixture;
+
+// Installs a recording sound output for the test (before the game boots, so the sound
+// bank hands it its clips).
+struct RecordedSound {
+  engine::RecordingAudio audio;
+  engine::ScopedServices installed{[this] {
+    engine::ServiceSet services;
+    services.audio = &audio;
+    return services;
+  }()};
+
+  std::map<std::string, int> Counts() const {
+    std::map<std::string, int> counts;
+    for (std::string_view name : kGameSoundNames)
+      if (int n = audio.Count(name); n > 0) counts[std::string(name)] = n;
+    return counts;
+  }
+};
+
+TEST(GameFeel, AWonLevelAsksForEachEventsSoundOnce) {
+  RecordedSound sound;
+  RunFixture run(run_fixture::kShortRoadWon);  // two holes, centre lane
+  for (std::string_view name : kGameSoundNames) EXPECT_TRUE(sound.audio.Has(name)) << name;
+  run.WaitForField();
+  run.Tap();
+  run.RunToFinish();
+  run.Step(60 + 15 * 6 + 10);  // the results a second later, then fifteen bursts 100 ms apart
+  run.Tap();
+  EXPECT_EQ(sound.Counts(), (std::map<std::string, int>{{"tap", 2},
+                                                        {"stackDropped", 2},
+                                                        {"blobLanded", 12},  // levels 0 to 5, twice
+                                                        {"holeCompleted", 2},
+                                                        {"finishCrossed", 1},
+                                                        {"jumpOff", 1},
+                                                        {"firework", 15}}));
+  EXPECT_FLOAT_EQ(sound.audio.LastPitch("blobLanded"), SoundBank::BlobPitch(5));
+}
+
+TEST(GameFeel, ALostLevelFallsOffWithAShakeOfThePictureAlone) {
+  RecordedSound sound;
+  RunFixture run(run_fixture::kShortRoadLost);  // one of two holes
+  Field& field = run.WaitForField();
+  run.Tap();
+  run.RunToFinish();
+  EXPECT_EQ(sound.audio.Count("fallOff"), 1);
+  EXPECT_EQ(sound.audio.Count("jumpOff"), 0);
+  EXPECT_EQ(sound.audio.Count("holeCompleted"), 1);
+
+  engine::Camera& camera = *CameraMan::Instance()->GameCamera();
+  const engine::Vec3 placed = camera.GetTransform().Position();
+  const engine::Mat4 view = camera.ViewMatrix();
+  run.Step(2);
+  EXPECT_GT(glm::length(camera.RenderOffset()), 0.01f) << "the picture shakes";
+  EXPECT_NE(camera.RenderViewMatrix(), camera.ViewMatrix());
+  EXPECT_EQ(camera.GetTransform().Position(), placed) << "the machine has stopped; nothing else moves the camera";
+  EXPECT_EQ(camera.ViewMatrix(), view);
+  run.Step(60);
+  EXPECT_EQ(camera.RenderOffset(), engine::Vec3(0.0f)) << "and settles";
+  EXPECT_EQ(field.State(), Field::MyState::finishCrossed);
+  run.Step(10);
+  EXPECT_EQ(sound.audio.Count("firework"), 0);
+}
+
+TEST(GameFeel, LandingPiecesSquashAndComeBackToTheirOwnScaleAndPlace) {
+  RecordedSound sound;
+  RunFixture run(R"({ "Length": 4, "_values": [4], "SkipRows": 16 })");
+  Field& field = run.WaitForField();
+  run.Tap();
+  while (field.GetObjectByGridPos({0, 16}) == nullptr && field.State() == Field::MyState::go) run.Step();
+  engine::Ref<Blob> top(field.GetObjectByGridPos({0, 16})->GetComponent<Blob>());
+  run.Step(1);
+  top = field.GetObjectByGridPos({0, 16})->GetComponent<Blob>();  // the completing piece
+  ASSERT_TRUE(top);
+  bool squashed = false;
+  engine::Vec3 landed(0.0f);
+  for (int i = 0; i < 20 && !squashed; ++i) {
+    run.Step();
+    squashed = top->GetTransform().LocalScale().y < 0.95f;
+    landed = top->GetTransform().Position();
+  }
+  EXPECT_TRUE(squashed);
+  run.Step(40);
+  EXPECT_EQ(top->GetTransform().LocalScale(), engine::Vec3(1.0f));
+  EXPECT_EQ(top->GetTransform().Position(), landed) << "the squash never moves the piece";
+  EXPECT_EQ(sound.audio.Count("blobLanded"), 6);
+}
+
+TEST(GameFeel, FoodEatenIsHeard) {
+  RecordedSound sound;
+  RunFixture run(R"({ "Length": 60, "_values": [0], "SkipRows": 4 })");
+  Field& field = run.WaitForField();
+  run.Tap();
+  run.Step(30);
+  Burger* burger = field.Spawns().Burger.Instantiate();
+  burger->SetWorksite(field);
+  burger->GetTransform().SetParent(&field.GetTransform(), true);
+  burger->Init({0.0f, 6.0f, field.CurrentPosition().z + 20.0f * field.BlockSize().Size().z});
+  run.Step(240);
+  EXPECT_FLOAT_EQ(field.ExtraWeight(), 0.2f);
+  EXPECT_EQ(sound.audio.Count("foodEaten"), 1);
+}
+
+TEST(GameFeel, BlobPitchClimbsAMajorChordAndHoldsItsTopNote) {
+  EXPECT_FLOAT_EQ(SoundBank::BlobPitch(0), 1.0f);
+  EXPECT_NEAR(SoundBank::BlobPitch(2), 1.4983f, 1e-3f);  // a fifth up
+  EXPECT_FLOAT_EQ(SoundBank::BlobPitch(3), 2.0f);        // an octave
+  for (int level = 1; level < 7; ++level) EXPECT_GT(SoundBank::BlobPitch(level), SoundBank::BlobPitch(level - 1));
+  EXPECT_FLOAT_EQ(SoundBank::BlobPitch(40), SoundBank::BlobPitch(6));
+  EXPECT_FLOAT_EQ(SoundBank::BlobPitch(-3), 1.0f);
+}
+
+}  // namespace
