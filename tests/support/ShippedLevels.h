@@ -44,8 +44,8 @@ inline std::vector<ShippedLevel> AloneInTheChain(const std::filesystem::path& ro
 // The longest of them (the first by name among equals).
 inline ShippedLevel Longest(const std::filesystem::path& root) {
   const std::vector<ShippedLevel> levels = AloneInTheChain(root);
-  const auto longest = std::max_element(levels.begin(), levels.end(),
-                                        [](const ShippedLevel& a, const ShippedLevel& b) { return a.length < b.length; });
+  const auto longest = std::max_element(
+      levels.begin(), levels.end(), [](const ShippedLevel& a, const ShippedLevel& b) { return a.length < b.length; });
   return longest != levels.end() ? *longest : ShippedLevel{};
 }
 
