@@ -31,7 +31,8 @@ const game::OptionTable<Options>& Table() {
 TEST(OptionTable, EachRowSetsItsFieldAndTheLastOfARepeatedOptionWins) {
   Options options;
   std::string error;
-  ASSERT_TRUE(Table().Parse({"--count", "3", "--loud", "--speed", "fast", "--path", "a", "--count", "9"}, options, error))
+  ASSERT_TRUE(
+      Table().Parse({"--count", "3", "--loud", "--speed", "fast", "--path", "a", "--count", "9"}, options, error))
       << error;
   EXPECT_TRUE(options.loud);
   EXPECT_EQ(options.count, 9);
