@@ -21,6 +21,7 @@ struct Defaults {
   RecordingSocialSdk social{events};
   RecordingVibration haptics;
   RecordingAudio audio;
+  NoStorePage store;
 };
 
 Defaults& GetDefaults() {
@@ -49,5 +50,11 @@ namespace engine {
 Vibration& Services::Haptics() { return installed_.haptics != nullptr ? *installed_.haptics : GetDefaults().haptics; }
 
 Audio& Services::Sound() { return installed_.audio != nullptr ? *installed_.audio : GetDefaults().audio; }
+
+}  // namespace engine
+
+namespace engine {
+
+StorePage& Services::Store() { return installed_.store != nullptr ? *installed_.store : GetDefaults().store; }
 
 }  // namespace engine

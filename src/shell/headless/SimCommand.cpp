@@ -120,6 +120,8 @@ const std::vector<SimOption>& Options() {
        }},
       {"--render", nullptr, "draw the frames offscreen (EGL, no window), for pictures",
        [](SimOptions& o, const std::string&) { return o.render = true; }},
+      {"--no-overlay", nullptr, "with --render: leave the screen overlay out of the frames (the web app's icons)",
+       [](SimOptions& o, const std::string&) { return o.noOverlay = true; }},
       {"--screenshot", "FILE", "with --render: save the frame of the --at-frame after it as FILE (PNG); repeatable",
        AddScreenshot},
       {"--at-frame", "N", "the frame (from 1) the --screenshot before it shows; without --frames the run ends there",
@@ -135,6 +137,10 @@ const std::vector<SimOption>& Options() {
 bool CheckPictures(const SimOptions& options, std::string& error) {
   if (!options.render && !options.pictures.empty()) {
     error = "--screenshot needs --render";
+    return false;
+  }
+  if (!options.render && options.noOverlay) {
+    error = "--no-overlay needs --render";
     return false;
   }
   for (const SimPicture& picture : options.pictures) {
@@ -234,6 +240,7 @@ int RunSim(const std::vector<std::string>& args) {
       std::fprintf(stderr, "roadfill sim: --render needs an OpenGL ES 3 context: %s\n", error.c_str());
       return 4;
     }
+    pictures->SetDrawOverlay(!options.noOverlay);
   }
 
   // The content is loaded and checked as a whole before anything starts: bad content
