@@ -35,6 +35,7 @@
 #include "rules/joystick/JoystickWidget.h"
 #include "rules/level/BigCounter.h"
 #include "rules/level/Level.h"
+#include "rules/level/MuteToggle.h"
 #include "rules/level/RunHud.h"
 #include "rules/level/StoreButton.h"
 #include "rules/level/UI.h"
@@ -44,7 +45,6 @@
 #include "rules/machine/HumanIK.h"
 #include "rules/machine/Machine.h"
 #include "rules/machine/Plank.h"
-#include "rules/sound/MuteToggle.h"
 #include "rules/sound/SoundBank.h"
 
 namespace game {

@@ -20,7 +20,7 @@ struct ServiceSet {
   UuidGenerator* uuid = nullptr;
   AnalyticsSdk* analytics = nullptr;
   SocialSdk* social = nullptr;
-  Vibration* haptics = nullptr;
+  Vibration* vibration = nullptr;
   Audio* audio = nullptr;
   StorePage* store = nullptr;
 };
@@ -34,9 +34,10 @@ class Services {
   static UuidGenerator& Uuid();
   static AnalyticsSdk& Analytics();
   static SocialSdk& Social();
-  static Vibration& Haptics();
-  static Audio& Sound();
-  static StorePage& Store();
+  // Named as the types they return; qualified, since in here the names are the functions.
+  static engine::Vibration& Vibration();
+  static engine::Audio& Audio();
+  static engine::StorePage& StorePage();
 
   // What is installed now (null entries: the defaults).
   static ServiceSet Installed() { return installed_; }

@@ -7,7 +7,7 @@
 #include "rules/feel/GameFeel.h"
 
 void StoreButton::Awake() {
-  if (!engine::Services::Store().Available()) {
+  if (!engine::Services::StorePage().Available()) {
     Object().SetActive(false);
     return;
   }
@@ -18,7 +18,7 @@ void StoreButton::Awake() {
 
 void StoreButton::Open() {
   GameFeel::ScreenTapped();
-  engine::Services::Store().Open();
+  engine::Services::StorePage().Open();
 }
 
 bool StoreButton::Shown() const { return Object().ActiveInHierarchy(); }

@@ -4,7 +4,7 @@
 #include "engine/scene/Behaviour.h"
 
 // The end panels' "get the game" button of the playable ad: a tap on it opens the
-// game's store page (engine::Services::Store()). Builds without a store page never
+// game's store page (engine::Services::StorePage()). Builds without a store page never
 // show it: at its first showing it hides itself for good, so the panels look as they
 // always did. It sits on an engine::Button, so its tap is its own and never leaves the
 // end screen.

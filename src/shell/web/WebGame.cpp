@@ -112,7 +112,7 @@ std::string WebGame::TestState() {
   state += ",\"runFrames\":" + std::to_string(runFrames_);
   state += ",\"runFrameMs\":" + std::to_string(runFrames_ > 0 ? runFrameMs_ / runFrames_ : 0.0);
   if (!lastOutcome_.empty()) state += ",\"lastOutcome\":" + lastOutcome_;
-  state += std::string(",\"muted\":") + (engine::Services::Sound().Muted() ? "true" : "false");
+  state += std::string(",\"muted\":") + (engine::Services::Audio().Muted() ? "true" : "false");
   state += ",\"uuid\":" + Quoted(engine::Services::Settings().GetString(Brenvik::ThirdPartyIntegrations::kUuidKey));
   if (Level* level = Level::Instance()) {
     state += ",\"level\":" + std::to_string(level->CurrentLevel() + 1);

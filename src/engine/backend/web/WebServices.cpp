@@ -7,7 +7,7 @@ WebServices::WebServices()
                   .uuid = &uuid_,
                   .analytics = &analytics_,
                   .social = &social_,
-                  .haptics = &haptics_,
+                  .vibration = &haptics_,
                   .store = &store_}) {}
 
 }  // namespace engine
