@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Tracked.h"
+#include "engine/input/ScriptedPointer.h"
+#include "players/RoadView.h"
+
+class Field;
+
+namespace game {
+
+// A player with a person's limits, beside the perfect Bot: what difficulty is measured
+// on. It plays through the pointer alone and aims by the picture (RoadView: the funnel
+// and the open holes as the camera draws them, only while they are on screen). It acts
+// on what it saw a reaction time ago (200 to 300 ms, drawn afresh for every movement),
+// corrects only once it has seen where its last movement put the funnel, moves its
+// thumb at a bounded speed and lands a few pixels off where it meant to, misjudges how
+// far a drag moves the funnel until the picture corrects it, and taps the screens after
+// reading them. Everything it draws comes from its own seed, so a seed replays a game.
+class HumanPlayer {
+ public:
+  struct Options {
+    std::uint64_t seed = 1;
+  };
+
+  HumanPlayer(engine::ScriptedPointer& pointer, Options options);
+
+  // Decides the pointer for the coming frame.
+  void BeforeFrame();
+
+  // A person's figures, in CSS pixels of a phone 390 wide (scaled to the screen's width)
+  // and seconds.
+  static constexpr double kReactionMin = 0.2;
+  static constexpr double kReactionMax = 0.3;
+  static constexpr float kThumbSpeed = 300.0f;  // CSS px/s: an aimed thumb drag, about 50 mm/s
+  static constexpr float kAimNoise = 2.5f;      // CSS px: spread of where a movement ends
+  // How far off the funnel may look from where it is wanted before the thumb moves again
+  // (in road tiles).
+  static constexpr float kGoodEnough = 0.2f;
+
+ private:
+  void HandleScreens(bool running);
+  void Tap(engine::Vec2 at);
+  void StartSteering();
+  void Steer(const Field& field, double now, double dt);
+  // The view of `reaction_` ago (the newest one at least that old), or null.
+  const RoadView::View* Recall(double now) const;
+  // Where on the road (world x) the funnel should be, judged from a view `age` old.
+  float Aim(const RoadView::View& view, double age) const;
+  double DrawReaction() { return random_.Range(static_cast<float>(kReactionMin), static_cast<float>(kReactionMax)); }
+  float Gaussian(float sd);
+  float Px(float cssPixels) const;  // CSS px of the 390-wide phone in this screen's pixels
+
+  engine::ScriptedPointer& pointer_;
+  engine::Random random_;
+  RoadView eyes_;
+  std::deque<RoadView::View> seen_;
+  engine::Ref<Field> field_;
+
+  bool fingerDown_ = false;
+  bool steering_ = false;
+  bool lifting_ = false;    // the second half of a tap comes next frame
+  double actAt_ = -1.0;     // when the pending tap, touch-down or lift happens (< 0: none)
+  double lastNow_ = 0.0;
+  engine::Vec2 thumb_{0.0f};  // where the thumb is
+  engine::Vec2 goal_{0.0f};   // where the thumb is going
+  float restY_ = 0.0f;        // the height the thumb came down at
+  bool moving_ = false;
+  double movedUntil_ = 0.0;  // when the last movement ended
+  double reaction_ = 0.25;
+  float gainError_ = 1.0f;  // how much the player over- or underrates one drag
+};
+
+}  // namespace game
