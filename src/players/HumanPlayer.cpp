@@ -109,7 +109,10 @@ void HumanPlayer::StartSteering() {
   // The thumb rests low on the screen, near the middle.
   thumb_ = {screen.width * 0.5f + Gaussian(Px(20.0f)), screen.height * 0.22f + Gaussian(Px(15.0f))};
   goal_ = thumb_;
+  restX_ = thumb_.x;
   restY_ = thumb_.y;
+  feelShift_ = 0.0f;
+  aimedAt_ = 0;
   pointer_.TouchDown(kFingerId, thumb_);
   fingerDown_ = steering_ = true;
   moving_ = false;
@@ -126,18 +129,16 @@ const RoadView::View* HumanPlayer::Recall(double now) const {
 }
 
 float HumanPlayer::Aim(const RoadView::View& view, double age) const {
-  const float speed = Machine::kRunSpeed;  // how fast the road comes, as it looks
+  const float speed = Machine::kRunSpeed;                                 // how fast the road comes, as it looks
   const float funnelZ = view.funnel.z + speed * static_cast<float>(age);  // where it is by now
   const float width = view.cellWidth;
   const float length = view.cellLength;
-  auto clampToRoad = [&](float x) {
-    return std::clamp(x, -kRoadHalfWidthTiles * width, kRoadHalfWidthTiles * width);
-  };
+  auto clampToRoad = [&](float x) { return std::clamp(x, -kRoadHalfWidthTiles * width, kRoadHalfWidthTiles * width); };
 
   // The next hole still ahead of (or under) the funnel; of two in its row, the nearer.
   const RoadView::Sight* next = nullptr;
   for (const RoadView::Sight& hole : view.holes) {
-    if (hole.z + 0.3f * length < funnelZ) continue;  // passed
+    if (hole.z + 0.3f * length < funnelZ) continue;                  // passed
     if (next != nullptr && hole.z > next->z + 0.5f * length) break;  // rows come in order
     if (next == nullptr || std::abs(hole.x - view.funnel.x) < std::abs(next->x - view.funnel.x)) next = &hole;
   }
@@ -186,20 +187,28 @@ void HumanPlayer::Steer(const Field& field, double now, double dt) {
     return;
   }
 
-  // A correction waits until the player has seen what the last movement did.
+  // A correction waits until the player has seen what the last movement did (and the
+  // dropper takes a moment to follow the stick, which a player gets used to).
   const RoadView::View* seen = Recall(now);
-  if (seen == nullptr || !seen->funnelSeen || seen->time < movedUntil_) return;
-  const float error = Aim(*seen, now - seen->time) - seen->funnel.x;
-  if (std::abs(error) <= kGoodEnough * seen->cellWidth) return;
+  if (seen == nullptr || !seen->funnelSeen || seen->time < movedUntil_ + kDropperLag) return;
+  // Columns as a player counts them on the picture: road tiles from the middle one.
+  const float width = seen->cellWidth;
+  const int wanted = static_cast<int>(std::lround(Aim(*seen, now - seen->time) / width));
+  const int shown = static_cast<int>(std::lround(seen->funnel.x / width));
+  if (wanted == shown) return;
 
-  // How far to drag for that: a player's feel for the stick (one tile of the road per
-  // quarter of the stick's reach), over- or underrated, and a hand that lands near,
-  // not on, its mark.
+  // The player's feel for the stick: each column a step of the drag from where the base
+  // is drawn (a quarter of the stick's reach, over- or underrated), aiming at the
+  // middle of the step. A move that left the dropper a column off says the feel is off:
+  // it is nudged half a step the way the picture says.
   const JoystickWidget* joystick = JoystickWidget::Instance();
   const float radius = joystick != nullptr && joystick->radius > 0.0f ? joystick->radius : Px(130.0f);
-  const float perTile = radius * 0.1f / Machine::SidewaysColumns(0.1f) * gainError_;
+  const float step = radius * 0.1f / Machine::SidewaysColumns(0.1f) * gainError_;
+  const float base = joystick != nullptr ? joystick->GetTransform().Position().x : restX_;
+  if (aimedAt_ == wanted) feelShift_ += static_cast<float>(wanted - shown) * step * 0.5f;
+  aimedAt_ = wanted;
   const engine::ScreenSize screen = engine::Engine::Current().Screen();
-  goal_.x = thumb_.x + error / seen->cellWidth * perTile + Gaussian(Px(kAimNoise));
+  goal_.x = base + (static_cast<float>(wanted) + 0.5f) * step + feelShift_ + Gaussian(Px(kAimNoise));
   goal_.y = restY_ + Gaussian(Px(kAimNoise));  // it drifts about its resting height
   goal_.x = std::clamp(goal_.x, 1.0f, static_cast<float>(screen.width) - 1.0f);
   goal_.y = std::clamp(goal_.y, 1.0f, static_cast<float>(screen.height) - 1.0f);

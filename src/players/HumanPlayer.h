@@ -17,9 +17,10 @@ namespace game {
 // on. It plays through the pointer alone and aims by the picture (RoadView: the funnel
 // and the open holes as the camera draws them, only while they are on screen). It acts
 // on what it saw a reaction time ago (200 to 300 ms, drawn afresh for every movement),
-// corrects only once it has seen where its last movement put the funnel, moves its
-// thumb at a bounded speed and lands a few pixels off where it meant to, misjudges how
-// far a drag moves the funnel until the picture corrects it, and taps the screens after
+// counts the columns between the funnel and the hole it wants on the picture, drags by
+// its feel for the stick (a step a column, misjudged, corrected by what the picture
+// shows after each move), moves its thumb at a bounded speed and lands a few pixels off
+// where it meant to, dodges food coming down its lane, and taps the screens after
 // reading them. Everything it draws comes from its own seed, so a seed replays a game.
 class HumanPlayer {
  public:
@@ -38,9 +39,9 @@ class HumanPlayer {
   static constexpr double kReactionMax = 0.3;
   static constexpr float kThumbSpeed = 300.0f;  // CSS px/s: an aimed thumb drag, about 50 mm/s
   static constexpr float kAimNoise = 2.5f;      // CSS px: spread of where a movement ends
-  // How far off the funnel may look from where it is wanted before the thumb moves again
-  // (in road tiles).
-  static constexpr float kGoodEnough = 0.2f;
+  // How long the dropper seems to take to follow the stick, which a player waits for
+  // before judging a move.
+  static constexpr double kDropperLag = 0.15;
 
  private:
   void HandleScreens(bool running);
@@ -63,16 +64,19 @@ class HumanPlayer {
 
   bool fingerDown_ = false;
   bool steering_ = false;
-  bool lifting_ = false;    // the second half of a tap comes next frame
-  double actAt_ = -1.0;     // when the pending tap, touch-down or lift happens (< 0: none)
+  bool lifting_ = false;  // the second half of a tap comes next frame
+  double actAt_ = -1.0;   // when the pending tap, touch-down or lift happens (< 0: none)
   double lastNow_ = 0.0;
   engine::Vec2 thumb_{0.0f};  // where the thumb is
   engine::Vec2 goal_{0.0f};   // where the thumb is going
-  float restY_ = 0.0f;        // the height the thumb came down at
+  float restX_ = 0.0f;        // where the thumb came down
+  float restY_ = 0.0f;
   bool moving_ = false;
   double movedUntil_ = 0.0;  // when the last movement ended
   double reaction_ = 0.25;
   float gainError_ = 1.0f;  // how much the player over- or underrates one drag
+  float feelShift_ = 0.0f;  // what the picture has taught the player about the stick (px)
+  int aimedAt_ = 0;         // the column the last move went for
 };
 
 }  // namespace game

@@ -33,7 +33,7 @@ bool DropperCentre(const engine::SceneObject& dropper, engine::Vec3& centre) {
   constexpr float kMouthReach = 1.5f;  // units above the dropper's origin still counted
   std::vector<engine::MeshRenderer*> renderers;
   dropper.GetComponentsInChildren<engine::MeshRenderer>(renderers);
-  const float top = dropper.GetTransform().Position().y + kMouthReach;
+  const float top = dropper.GetTransform().Position().y + kMouthReach;  // the arm's height
   bool any = false;
   engine::Vec3 low(0.0f), high(0.0f);
   for (const engine::MeshRenderer* renderer : renderers) {
@@ -135,8 +135,11 @@ RoadView::View RoadView::Look(const Field& field) {
   const Caret* caret = machine != nullptr ? machine->_caret.Get() : nullptr;
   if (camera == nullptr || caret == nullptr) return view;
 
+  // The dropper is drawn by whatever the arm carrying the caret holds.
+  const engine::Transform* arm = caret->GetTransform().Parent();
   engine::Vec3 dropper(0.0f);
-  if (DropperCentre(caret->Object(), dropper)) view.funnelSeen = Project(*camera, dropper, view.funnel);
+  if (DropperCentre(arm != nullptr ? arm->Object() : caret->Object(), dropper))
+    view.funnelSeen = Project(*camera, dropper, view.funnel);
 
   NoteStacks(field);
   const float behind = camera->GetTransform().Position().z;

@@ -80,7 +80,8 @@ class OptionTable {
   std::string Help() const {
     std::string help;
     for (const Option<Options>& option : options_) {
-      std::string left = std::string("  ") + option.flag + (option.valueName ? std::string(" ") + option.valueName : "");
+      std::string left =
+          std::string("  ") + option.flag + (option.valueName ? std::string(" ") + option.valueName : "");
       left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
       help += left + option.help + "\n";
     }

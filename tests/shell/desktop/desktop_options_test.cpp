@@ -13,10 +13,10 @@ namespace {
 TEST(DesktopOptions, EachOptionLandsOnItsField) {
   game::DesktopOptions options;
   std::string error;
-  ASSERT_TRUE(game::ParseDesktopOptions({"--size", "390x844", "--bot-taps-only", "--frames", "120", "--screenshot",
-                                         "shot.png", "--offscreen", "--stats", "--hidden", "--seed", "7", "--content",
-                                         "content", "--settings-dir", "settings"},
-                                        options, error))
+  ASSERT_TRUE(game::ParseDesktopOptions(
+      {"--size", "390x844", "--bot-taps-only", "--frames", "120", "--screenshot", "shot.png", "--offscreen", "--stats",
+       "--hidden", "--seed", "7", "--content", "content", "--settings-dir", "settings"},
+      options, error))
       << error;
   EXPECT_EQ(options.width, 390);
   EXPECT_EQ(options.height, 844);
