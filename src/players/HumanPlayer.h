@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/input/ScriptedPointer.h"
 #include "players/RoadView.h"
 

@@ -1,8 +1,6 @@
 // The human-model player on roads of its own: it wins what a person wins, it aims by
 // the picture (with the dropper drawn a column off the cell it fills, it fills the
 // wrong cells), and a seed replays the same game.
-#include "players/HumanPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +10,7 @@
 
 #include "ContentFixtures.h"
 #include "engine/core/Log.h"
+#include "players/HumanPlayer.h"
 #include "players/OutcomeWatcher.h"
 #include "rules/framework/Pauser.h"
 #include "rules/framework/SingletonRecords.h"

@@ -12,10 +12,10 @@ struct LevelTrialSummary {
   int level = 0;  // chain position from 1
   int trials = 0;
   int won = 0;
-  int unfinished = 0;          // trials that reached no finish within their time
-  double meanProgress = 0.0;   // over the finished trials (a level without holes counts 0)
-  double meanSeconds = 0.0;    // from the run's start (the tap) to the finish
-  std::string player;          // "human" or "bot"
+  int unfinished = 0;         // trials that reached no finish within their time
+  double meanProgress = 0.0;  // over the finished trials (a level without holes counts 0)
+  double meanSeconds = 0.0;   // from the run's start (the tap) to the finish
+  std::string player;         // "human" or "bot"
   double fps = 60.0;
 
   // {"level":1,"player":"human","trials":50,"won":49,"winRate":0.98,...}

@@ -30,8 +30,9 @@ std::string RunQuietly(const std::vector<std::string>& args, int& code) {
 }
 
 TEST(SimTrials, PrintOneSummaryALevelTheSameForASeed) {
-  const std::vector<std::string> args = {"--content", ROADFILL_CONTENT_DIR, "--player", "human", "--trials", "2",
-                                         "--seed",    "5",                  "--levels", "2",     "--log-level", "warning"};
+  const std::vector<std::string> args = {
+      "--content", ROADFILL_CONTENT_DIR, "--player", "human",       "--trials", "2", "--seed",
+      "5",         "--levels",           "2",        "--log-level", "warning"};
   int code = -1;
   const std::string first = RunQuietly(args, code);
   EXPECT_EQ(code, 0);
