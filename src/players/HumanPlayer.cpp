@@ -47,8 +47,6 @@ void HumanPlayer::Tap(engine::Vec2 at) {
 
 void HumanPlayer::BeforeFrame() {
   const double now = engine::Engine::Current().Clock().Now();
-  const double dt = std::max(0.0, now - lastNow_);
-  lastNow_ = now;
   if (lifting_) {  // the second half of a tap
     pointer_.TouchUp(kFingerId);
     fingerDown_ = lifting_ = false;
@@ -85,7 +83,7 @@ void HumanPlayer::BeforeFrame() {
     StartSteering();
     return;
   }
-  Steer(*field, now, dt);
+  Steer(*field, now);
 }
 
 void HumanPlayer::HandleScreens(bool running) {
@@ -168,20 +166,18 @@ float HumanPlayer::Aim(const RoadView::View& view, double age) const {
   return clampToRoad(want);
 }
 
-void HumanPlayer::Steer(const Field& field, double now, double dt) {
+void HumanPlayer::Steer(const Field& field, double now) {
   seen_.push_back(eyes_.Look(field));
   while (!seen_.empty() && seen_.front().time < now - kMemorySeconds) seen_.pop_front();
 
   if (moving_) {
-    const engine::Vec2 to = goal_ - thumb_;
-    const float step = Px(kThumbSpeed) * static_cast<float>(dt);
-    const float left = glm::length(to);
-    if (left <= step) {
-      thumb_ = goal_;
+    // A smooth aimed movement (minimum jerk): slow off, fastest halfway, slow in.
+    const double t = std::clamp((now - moveStart_) / moveSeconds_, 0.0, 1.0);
+    const float s = static_cast<float>(t * t * t * (10.0 - 15.0 * t + 6.0 * t * t));
+    thumb_ = from_ + (goal_ - from_) * s;
+    if (t >= 1.0) {
       moving_ = false;
       movedUntil_ = now;
-    } else {
-      thumb_ += to * (step / left);
     }
     pointer_.TouchMove(kFingerId, thumb_);
     return;
@@ -208,10 +204,21 @@ void HumanPlayer::Steer(const Field& field, double now, double dt) {
   if (aimedAt_ == wanted) feelShift_ += static_cast<float>(wanted - shown) * step * 0.5f;
   aimedAt_ = wanted;
   const engine::ScreenSize screen = engine::Engine::Current().Screen();
-  goal_.x = base + (static_cast<float>(wanted) + 0.5f) * step + feelShift_ + Gaussian(Px(kAimNoise));
-  goal_.y = restY_ + Gaussian(Px(kAimNoise));  // it drifts about its resting height
+  goal_.x = base + (static_cast<float>(wanted) + 0.5f) * step + feelShift_;
+  goal_.y = restY_;  // it drifts about its resting height
+  // Where a movement ends spreads with its length, from a few pixels for a nudge.
+  const float spread = Px(kAimNoise) + kAimSpread * glm::length(goal_ - thumb_);
+  goal_ += engine::Vec2(Gaussian(spread), Gaussian(spread));
   goal_.x = std::clamp(goal_.x, 1.0f, static_cast<float>(screen.width) - 1.0f);
   goal_.y = std::clamp(goal_.y, 1.0f, static_cast<float>(screen.height) - 1.0f);
+  // Fitts's law for its time (longer and finer moves take longer: the target is a
+  // column wide), at no more than the thumb's top speed.
+  const float distance = glm::length(goal_ - thumb_);
+  const double fitts = kFittsA + kFittsB * std::log2(1.0 + distance / std::max(step, 1.0f));
+  const double atTopSpeed = 1.875 * distance / Px(kThumbSpeed);  // minimum jerk peaks at 1.875 x the mean
+  moveSeconds_ = std::max({fitts, atTopSpeed, 1e-3});
+  moveStart_ = now;
+  from_ = thumb_;
   moving_ = true;
   reaction_ = DrawReaction();
 }

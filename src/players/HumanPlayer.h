@@ -37,8 +37,12 @@ class HumanPlayer {
   // and seconds.
   static constexpr double kReactionMin = 0.2;
   static constexpr double kReactionMax = 0.3;
-  static constexpr float kThumbSpeed = 300.0f;  // CSS px/s: an aimed thumb drag, about 50 mm/s
-  static constexpr float kAimNoise = 2.5f;      // CSS px: spread of where a movement ends
+  static constexpr float kThumbSpeed = 600.0f;  // CSS px/s: the thumb's top speed, about 100 mm/s
+  static constexpr float kAimNoise = 2.5f;      // CSS px: spread of where a movement ends...
+  static constexpr float kAimSpread = 0.06f;    // ...and more the longer it is (a share of its length)
+  // Fitts's law: an aimed movement takes a + b log2(1 + distance / target width) seconds.
+  static constexpr double kFittsA = 0.1;
+  static constexpr double kFittsB = 0.15;
   // How long the dropper seems to take to follow the stick, which a player waits for
   // before judging a move.
   static constexpr double kDropperLag = 0.15;
@@ -47,7 +51,7 @@ class HumanPlayer {
   void HandleScreens(bool running);
   void Tap(engine::Vec2 at);
   void StartSteering();
-  void Steer(const Field& field, double now, double dt);
+  void Steer(const Field& field, double now);
   // The view of `reaction_` ago (the newest one at least that old), or null.
   const RoadView::View* Recall(double now) const;
   // Where on the road (world x) the funnel should be, judged from a view `age` old.
@@ -66,12 +70,14 @@ class HumanPlayer {
   bool steering_ = false;
   bool lifting_ = false;  // the second half of a tap comes next frame
   double actAt_ = -1.0;   // when the pending tap, touch-down or lift happens (< 0: none)
-  double lastNow_ = 0.0;
   engine::Vec2 thumb_{0.0f};  // where the thumb is
   engine::Vec2 goal_{0.0f};   // where the thumb is going
   float restX_ = 0.0f;        // where the thumb came down
   float restY_ = 0.0f;
   bool moving_ = false;
+  engine::Vec2 from_{0.0f};  // where the movement began
+  double moveStart_ = 0.0;
+  double moveSeconds_ = 0.1;
   double movedUntil_ = 0.0;  // when the last movement ended
   double reaction_ = 0.25;
   float gainError_ = 1.0f;  // how much the player over- or underrates one drag

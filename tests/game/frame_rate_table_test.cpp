@@ -36,7 +36,7 @@ TEST(FrameRateTable, EveryShippedLevelIsWonAtSixtyAndAtTenFramesASecond) {
   for (const auto& item : std::filesystem::directory_iterator(content_fixtures::ShippedContent() / "levels"))
     if (item.path().extension() == ".json") files.push_back(item.path());
   std::sort(files.begin(), files.end());
-  ASSERT_EQ(files.size(), 13u);
+  ASSERT_EQ(files.size(), 22u);
 
   std::printf("%-10s %-14s %-14s\n", "level", "won at 60 fps", "won at 10 fps");
   for (const auto& file : files) {
