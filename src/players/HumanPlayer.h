@@ -68,8 +68,8 @@ class HumanPlayer {
 
   bool fingerDown_ = false;
   bool steering_ = false;
-  bool lifting_ = false;  // the second half of a tap comes next frame
-  double actAt_ = -1.0;   // when the pending tap, touch-down or lift happens (< 0: none)
+  bool lifting_ = false;      // the second half of a tap comes next frame
+  double actAt_ = -1.0;       // when the pending tap, touch-down or lift happens (< 0: none)
   engine::Vec2 thumb_{0.0f};  // where the thumb is
   engine::Vec2 goal_{0.0f};   // where the thumb is going
   float restX_ = 0.0f;        // where the thumb came down
