@@ -36,7 +36,9 @@
 #include "rules/joystick/JoystickWidget.h"
 #include "rules/level/BigCounter.h"
 #include "rules/level/Level.h"
+#include "rules/level/MuteToggle.h"
 #include "rules/level/RunHud.h"
+#include "rules/level/StoreButton.h"
 #include "rules/level/UI.h"
 #include "rules/machine/Blob.h"
 #include "rules/machine/Caret.h"
@@ -45,7 +47,6 @@
 #include "rules/machine/HumanIK.h"
 #include "rules/machine/Machine.h"
 #include "rules/machine/Plank.h"
-#include "rules/sound/MuteToggle.h"
 #include "rules/sound/SoundBank.h"
 
 namespace game {
@@ -113,6 +114,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraShake>("CameraShake");
   registry.Register<MuteToggle>("MuteToggle");
   registry.Register<RunHud>("RunHud");
+  registry.Register<StoreButton>("StoreButton");
 }
 
 }  // namespace game

@@ -19,8 +19,9 @@ struct Defaults {
   ServiceEventLog events;
   RecordingAnalyticsSdk analytics{events};
   RecordingSocialSdk social{events};
-  RecordingVibration haptics;
+  RecordingVibration vibration;
   RecordingAudio audio;
+  NoStorePage store;
 };
 
 Defaults& GetDefaults() {
@@ -46,8 +47,16 @@ SocialSdk& Services::Social() { return installed_.social != nullptr ? *installed
 
 namespace engine {
 
-Vibration& Services::Haptics() { return installed_.haptics != nullptr ? *installed_.haptics : GetDefaults().haptics; }
+Vibration& Services::Vibration() {
+  return installed_.vibration != nullptr ? *installed_.vibration : GetDefaults().vibration;
+}
 
-Audio& Services::Sound() { return installed_.audio != nullptr ? *installed_.audio : GetDefaults().audio; }
+Audio& Services::Audio() { return installed_.audio != nullptr ? *installed_.audio : GetDefaults().audio; }
+
+}  // namespace engine
+
+namespace engine {
+
+StorePage& Services::StorePage() { return installed_.store != nullptr ? *installed_.store : GetDefaults().store; }
 
 }  // namespace engine
