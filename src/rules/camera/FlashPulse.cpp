@@ -5,7 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Time.h"
+#include "engine/Time.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Time.h"
+#include "engine/Time.h"
 
 void PopUp::Awake() {
   _t = 0.0f;

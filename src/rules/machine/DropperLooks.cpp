@@ -4,7 +4,7 @@
 
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/FrameClock.h"
+#include "engine/Time.h"
 #include "rules/field/Worksite.h"
 #include "rules/machine/Caret.h"
 #include "rules/machine/Machine.h"

@@ -13,7 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/FrameClock.h"
+#include "engine/Time.h"
 #include "rules/field/Burger.h"
 #include "rules/field/SpawnTemplates.h"
 #include "rules/machine/Hero.h"
