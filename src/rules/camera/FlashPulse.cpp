@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/Time.h"
 
 namespace {
 

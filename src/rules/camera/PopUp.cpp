@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/Time.h"
 
 void PopUp::Awake() {
   _t = 0.0f;

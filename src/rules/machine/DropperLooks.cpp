@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/Time.h"
 #include "rules/field/Worksite.h"
 #include "rules/machine/Caret.h"
 #include "rules/machine/Machine.h"

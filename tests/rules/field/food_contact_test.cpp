@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/Time.h"
 #include "rules/field/Burger.h"
 #include "rules/field/SpawnTemplates.h"
 #include "rules/machine/Hero.h"
