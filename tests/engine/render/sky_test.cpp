@@ -58,7 +58,8 @@ TEST(Sky, EachLookPutsUpItsOwnSky) {
 
 TEST(Sky, FogDistancesThatMakeNoSenseAreKeptSane) {
   const std::optional<engine::SkyLook> sky = SkyOfLevel(
-      0, R"({"extends": "field_base", "components": {"Sky": {"fogStart": -5, "fogEnd": -20}, "Field": {"Next": null}}})");
+      0,
+      R"({"extends": "field_base", "components": {"Sky": {"fogStart": -5, "fogEnd": -20}, "Field": {"Next": null}}})");
   ASSERT_TRUE(sky.has_value());
   EXPECT_EQ(sky->fogStart, 0.0f);
   EXPECT_EQ(sky->fogEnd, 1.0f);
