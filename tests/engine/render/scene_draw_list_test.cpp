@@ -1,5 +1,3 @@
-#include "engine/render/SceneDrawList.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +7,7 @@
 #include "engine/render/MeshDescription.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneDrawList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
