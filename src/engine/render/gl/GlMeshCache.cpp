@@ -5,17 +5,21 @@
 namespace engine {
 
 namespace {
-// Positions and normals interleaved, six floats a vertex, into data (whose capacity is
-// kept for the next time).
+constexpr int kFloatsPerVertex = 10;
+
+// Positions, normals and colours interleaved, ten floats a vertex, into data (whose
+// capacity is kept for the next time).
 void Interleave(const Mesh& mesh, std::vector<float>& data) {
   const auto& positions = mesh.Vertices();
   const auto& normals = mesh.Normals();
   data.clear();
-  data.reserve(positions.size() * 6);
+  const auto& colors = mesh.Colors();
+  data.reserve(positions.size() * kFloatsPerVertex);
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const Vec3 p = positions[i];
     const Vec3 n = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    const Vec4 c = i < colors.size() ? colors[i] : Vec4(1.0f);
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
   }
 }
 }  // namespace
@@ -40,11 +44,14 @@ void GlMeshCache::Fill(GlMesh& gpu, const Mesh& mesh, GLenum usage, std::vector<
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(GlMesh::kColorLocation);
+    glVertexAttribPointer(GlMesh::kColorLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     for (GLuint location = GlMesh::kFirstInstanceLocation; location <= GlMesh::kLastInstanceLocation; ++location) {
       glEnableVertexAttribArray(location);
       glVertexAttribDivisor(location, 1);

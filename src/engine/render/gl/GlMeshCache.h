@@ -10,13 +10,14 @@
 
 namespace engine {
 
-// A mesh on the GPU: its vertex array (positions at location 0, normals at 1) and
-// index buffer. The vertex array also holds the per-instance attributes, locations
+// A mesh on the GPU: its vertex array (positions at location 0, normals at 1, colours
+// at kColorLocation) and index buffer. The vertex array also holds the per-instance attributes, locations
 // kFirstInstanceLocation to kLastInstanceLocation, enabled and stepped once per
 // instance from the start: a draw only points them at its batch.
 struct GlMesh {
   static constexpr GLuint kFirstInstanceLocation = 2;
   static constexpr GLuint kLastInstanceLocation = 7;
+  static constexpr GLuint kColorLocation = 8;
 
   GLuint vertexArray = 0;
   GLuint vertices = 0;
