@@ -29,12 +29,28 @@ V ValueOr(const PreparedComponent& component, std::string_view name, V fallback)
   return value != nullptr ? *value : fallback;
 }
 
-// A look that can join a merged mesh: a leaf carrying a plain, opaque, enabled
-// MeshRenderer and nothing else, that no field of the template refers to.
+// Components a part may carry besides its renderer: they keep working on the part,
+// which stays, and none of them moves it relative to its parent.
+bool StaysPut(const PreparedComponent& component) {
+  if (component.type == nullptr) return false;
+  const std::string& name = component.type->Name();
+  return name == "BoxCollider" || name == "SphereCollider" || name == "CapsuleCollider";
+}
+
+// The renderer of a look that can join a merged mesh: a leaf with a plain, opaque,
+// enabled MeshRenderer and at most colliders besides, that no field of the template
+// refers to; nullptr otherwise.
 const PreparedComponent* MergeableLook(const PreparedObject& object, bool referenced, bool hasChildren) {
-  if (referenced || hasChildren || !object.active || object.parent < 0 || object.components.size() != 1) return nullptr;
-  const PreparedComponent& renderer = object.components.front();
-  if (renderer.type == nullptr || renderer.type->Type() != typeid(MeshRenderer)) return nullptr;
+  if (referenced || hasChildren || !object.active || object.parent < 0) return nullptr;
+  const PreparedComponent* found = nullptr;
+  for (const PreparedComponent& component : object.components) {
+    if (component.type != nullptr && component.type->Type() == typeid(MeshRenderer) && found == nullptr)
+      found = &component;
+    else if (!StaysPut(component))
+      return nullptr;
+  }
+  if (found == nullptr) return nullptr;
+  const PreparedComponent& renderer = *found;
   for (const PreparedField& field : renderer.fields) {
     const std::string& name = field.desc->Name();
     if (name != "mesh" && name != "color" && name != "material" && name != "castShadows" && name != "enabled")
@@ -48,21 +64,29 @@ const PreparedComponent* MergeableLook(const PreparedObject& object, bool refere
   return &renderer;
 }
 
+PreparedComponent& RendererOf(PreparedObject& object) {
+  for (PreparedComponent& component : object.components)
+    if (component.type != nullptr && component.type->Type() == typeid(MeshRenderer)) return component;
+  return object.components.front();  // not reached: every part has one
+}
+
 Mat4 LocalMatrix(const PreparedObject& object) {
   return glm::translate(Mat4(1.0f), object.position) * glm::mat4_cast(object.rotation) *
          glm::scale(Mat4(1.0f), object.scale);
 }
 
-// The parts' meshes in their parent's space, each vertex with its part's colour.
-std::shared_ptr<const Mesh> MergedMesh(const std::vector<int>& parts, const std::vector<PreparedObject>& objects) {
+// The parts' meshes in the host's space (`hostFromParent`: identity for the parent),
+// each vertex with its part's colour.
+std::shared_ptr<const Mesh> MergedMesh(const std::vector<int>& parts, std::vector<PreparedObject>& objects,
+                                       const Mat4& hostFromParent) {
   std::vector<Vec3> vertices, normals;
   std::vector<Vec4> colors;
   std::vector<std::uint32_t> indices;
   for (int index : parts) {
-    const PreparedComponent& renderer = objects[index].components.front();
+    const PreparedComponent& renderer = RendererOf(objects[index]);
     const Mesh& mesh = **renderer.Value<std::shared_ptr<const Mesh>>("mesh");
     const Color c = ValueOr(renderer, "color", Color{});
-    const Mat4 place = LocalMatrix(objects[index]);
+    const Mat4 place = hostFromParent * LocalMatrix(objects[index]);
     const glm::mat3 normalPlace = glm::transpose(glm::inverse(glm::mat3(place)));
     const auto first = static_cast<std::uint32_t>(vertices.size());
     for (std::size_t v = 0; v < mesh.Vertices().size(); ++v) {
@@ -106,35 +130,41 @@ void MergeRigidLooks(Template& source) {
   std::vector<bool> carrier(count, false);  // parents given a merged renderer already
   for (auto& [key, parts] : groups) {
     const int parent = std::get<0>(key);
-    if (parts.size() < kLeastParts || carrier[parent]) continue;
-    // The merged renderer goes on the parent, which must not draw anything itself.
-    bool parentDraws = false;
-    for (const PreparedComponent& component : objects[parent].components)
-      parentDraws = parentDraws || (component.type != nullptr && component.type->Type() == typeid(MeshRenderer));
-    if (parentDraws) continue;
+    if (parts.size() < kLeastParts) continue;
     std::size_t vertices = 0;
     for (int index : parts)
-      vertices += (*objects[index].components.front().Value<std::shared_ptr<const Mesh>>("mesh"))->Vertices().size();
+      vertices += (*RendererOf(objects[index]).Value<std::shared_ptr<const Mesh>>("mesh"))->Vertices().size();
     if (vertices > kMostVertices) continue;
+    // The merged renderer goes on the parent when it draws nothing itself; otherwise on
+    // the first part, whose renderer then draws them all from its own place.
+    bool parentDraws = carrier[parent];
+    for (const PreparedComponent& component : objects[parent].components)
+      parentDraws = parentDraws || (component.type != nullptr && component.type->Type() == typeid(MeshRenderer));
+    const int host = parentDraws ? parts.front() : parent;
+    const Mat4 hostFromParent = parentDraws ? glm::inverse(LocalMatrix(objects[host])) : Mat4(1.0f);
 
-    PreparedComponent merged = objects[parts.front()].components.front();
-    const ComponentType* type = merged.type;
-    const FieldDesc* enabled = type->FindField("enabled");
+    PreparedComponent merged = RendererOf(objects[parts.front()]);
+    const FieldDesc* enabled = merged.type->FindField("enabled");
     if (enabled == nullptr) continue;
     std::erase_if(merged.fields, [](const PreparedField& field) { return field.desc->Name() == "color"; });
     for (PreparedField& field : merged.fields)
-      if (field.desc->Name() == "mesh") field.value = MergedMesh(parts, objects);
-    objects[parent].components.push_back(std::move(merged));
-    carrier[parent] = true;
-    // The parts stay, found by name and with their bounds, but no longer draw.
+      if (field.desc->Name() == "mesh") field.value = MergedMesh(parts, objects, hostFromParent);
+    // The other parts stay, found by name and with their bounds, but no longer draw.
     for (int index : parts) {
-      PreparedComponent& renderer = objects[index].components.front();
+      if (index == host) continue;
+      PreparedComponent& renderer = RendererOf(objects[index]);
       std::erase_if(renderer.fields, [](const PreparedField& field) { return field.desc->Name() == "enabled"; });
       PreparedField off;
       off.desc = enabled;
       off.value = false;
       off.place = {source.File(), objects[index].path};
       renderer.fields.push_back(std::move(off));
+    }
+    if (host == parent) {
+      objects[parent].components.push_back(std::move(merged));
+      carrier[parent] = true;
+    } else {
+      RendererOf(objects[host]) = std::move(merged);
     }
   }
 }

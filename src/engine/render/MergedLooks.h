@@ -6,11 +6,13 @@ class Template;
 
 // Merges, at load, the plain looks of a template that never move apart into one mesh
 // per material, so a machine, a burger or the finish arch is a few draw calls instead
-// of one per part. A look is merged when it is a leaf object carrying only a
-// MeshRenderer (opaque, untextured, enabled) that nothing in the template refers to:
-// nothing can move it, recolour it or find it. The looks under one parent with the same
-// material and shadow casting become the first one's renderer with a mesh in the
-// parent's space (each part's colour kept per vertex); the others are dropped.
+// of one per part. A look is merged when it is a leaf object carrying a MeshRenderer
+// (opaque, untextured, enabled) and at most colliders besides, that nothing in the
+// template refers to: no field can move it or recolour it. The looks under one parent
+// with the same material and shadow casting are drawn by one renderer, the parent's
+// (added) when the parent draws nothing itself, else the first part's, with their
+// meshes in its space and each part's colour per vertex. The parts stay, found by
+// name, their colliders working and their bounds as they were, with their renderers off.
 void MergeRigidLooks(Template& source);
 
 }  // namespace engine

@@ -1,10 +1,9 @@
-#include "engine/render/MergedLooks.h"
-
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/render/MergedLooks.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
