@@ -9,6 +9,8 @@
 #   bench/frame-budget.sh                 print the table
 #   bench/frame-budget.sh --write         and put it in docs/performance.md
 #   RUNS=5 BASE=/path/to/old/build bench/frame-budget.sh
+#   ALL_LEVELS=1 bench/frame-budget.sh    also draw every frame of all shipped levels
+#                                         (this build only; about 15 minutes on llvmpipe)
 #
 # Needs the release build (cmake --preset release && cmake --build --preset release).
 set -euo pipefail
@@ -39,7 +41,8 @@ draw_calls() {  # tree content levels -> prints per-frame lines
 for tree in $(tree_list); do
   tag=$([ "$tree" = "$build" ] && echo now || echo base)
   draw_calls "$tree" "$work/content" 1 >"$work/draw-longest-$tag.txt"
-  draw_calls "$tree" "$root/content" 13 >"$work/draw-all-$tag.txt"
+  levels=$(ls "$root/content/levels"/level*.json | wc -l)
+  if [ -n "${ALL_LEVELS:-}" ] && [ "$tag" = now ]; then draw_calls "$tree" "$root/content" "$levels" >"$work/draw-all-$tag.txt"; fi
 done
 
 # ---- timed runs, interleaved ----
@@ -100,7 +103,8 @@ for t in tags:
     pass
 def draw_stats(tag):
     longest_frames = [f for f in frames(f"{work}/draw-longest-{tag}.txt") if f["drawCalls"] > 3]
-    all_frames = frames(f"{work}/draw-all-{tag}.txt")
+    all_path = f"{work}/draw-all-{tag}.txt"
+    all_frames = frames(all_path) if os.path.exists(all_path) else []
     if not longest_frames: return None
     mid = longest_frames[len(longest_frames) // 2]
     last = longest_frames[-1]
@@ -110,7 +114,7 @@ for key, label in [(0, "mid-run frame"), (1, "last frame (the end screen)")]:
     for field, goal in [("drawCalls", "≤ 30"), ("instances", ""), ("triangles", "")]:
         row(f"{field}, {longest} {label}", goal if field == "drawCalls" else "", {t: [d[t][key][field]] for t in tags if d[t]})
 row("drawCalls, most in any frame of the longest level", "≤ 30", {t: [d[t][3]] for t in tags if d[t]})
-row("drawCalls, most in any frame of all 13 levels (bot)", "≤ 30", {t: [d[t][2]] for t in tags if d[t] and d[t][2]})
+row("drawCalls, most in any frame of all shipped levels (bot; ALL_LEVELS=1)", "≤ 30", {t: [d[t][2]] for t in tags if d[t] and d[t][2]})
 
 # Frame timings.
 def counters(pattern, name_filter):
