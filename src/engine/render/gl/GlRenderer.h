@@ -52,7 +52,7 @@ class GlRenderer final : public FrameSystem {
   void SetSamples(int samples) { samples_ = samples; }
   // false: frames show the 3D scene alone, without the overlay canvas (on by default).
   void SetDrawOverlay(bool draw) { drawOverlay_ = draw; }
-  SceneLighting& Lighting() { return lighting_; }
+  SceneLighting& Lighting() { return base_; }
 
   // Something that adds particles to each frame's billboards besides the scene's
   // particle systems (LiveSet<ParticleSystem>), which are always drawn.
@@ -84,7 +84,8 @@ class GlRenderer final : public FrameSystem {
   std::unique_ptr<GlOffscreenTarget> multisampled_;
   int width_ = 1;
   int height_ = 1;
-  SceneLighting lighting_;
+  SceneLighting base_;      // as set through Lighting()
+  SceneLighting lighting_;  // this frame's: base_ under the scene's sky (Engine::Sky)
 
   GlProgram meshProgram_, shadowProgram_, skyProgram_, quadProgram_;
   GlMeshCache meshes_;
