@@ -63,8 +63,8 @@ bool LoadTreeWith(game::GameContent& content, const std::filesystem::path& root,
   });
   for (const auto& file : outside) {
     std::string text;
-    if (!engine::ReadTextFile(file, text)) {
-      library.AddProblem({file.generic_string(), "", "", "cannot read the file"});
+    if (const engine::FileReadResult read = engine::ReadTextFile(file, text); !read) {
+      library.AddProblem({file.generic_string(), "", "", "cannot read the file: " + read.reason});
       continue;
     }
     if (file.filename() == "scene.json")

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 #include "engine/audio/OfflineMixer.h"
 #include "engine/backend/headless/HeadlessLoop.h"
 #include "engine/backend/native/WavFile.h"
+#include "engine/files/BoundedFileRead.h"
 #include "engine/services/ScopedServices.h"
 #include "players/Bot.h"
 #include "players/InputScript.h"
@@ -210,11 +212,12 @@ int RunSim(const std::vector<std::string>& args) {
   // A replay brings its own seed and frame time, and replaces the bot.
   std::optional<InputScript> script;
   if (!options.replayPath.empty()) {
-    std::ifstream in(options.replayPath);
-    if (!in) {
-      std::fprintf(stderr, "roadfill sim: cannot read %s\n", options.replayPath.c_str());
+    std::string text;
+    if (const engine::FileReadResult read = engine::ReadFileBounded(options.replayPath, text); !read) {
+      std::fprintf(stderr, "roadfill sim: cannot read %s: %s\n", options.replayPath.c_str(), read.reason.c_str());
       return 2;
     }
+    std::istringstream in(text);
     script = InputScript::Parse(in, error);
     if (!script) {
       std::fprintf(stderr, "roadfill sim: %s: %s\n", options.replayPath.c_str(), error.c_str());
@@ -335,8 +338,8 @@ int RunSim(const std::vector<std::string>& args) {
       return 2;
     }
   }
-  if (mixer && !engine::WavFile::Write(options.audioOutPath, mixer->Render(), engine::Audio::kSampleRate)) {
-    std::fprintf(stderr, "roadfill sim: cannot write %s\n", options.audioOutPath.c_str());
+  if (mixer && !engine::WavFile::Write(options.audioOutPath, mixer->Render(), engine::Audio::kSampleRate, error)) {
+    std::fprintf(stderr, "roadfill sim: %s\n", error.c_str());
     return 2;
   }
   if (pictureFailed) {

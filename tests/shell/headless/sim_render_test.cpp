@@ -112,6 +112,7 @@ TEST(SimRender, SizeSetsTheGameScreenWithoutRenderingToo) {
 
 TEST(SimRender, PicturesItCannotTakeAreRefusedWithOneClearLine) {
   testing_support::TempDir dir;
+  std::filesystem::create_symlink("/dev/full", dir / "full.png");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -134,6 +135,13 @@ TEST(SimRender, PicturesItCannotTakeAreRefusedWithOneClearLine) {
        2,
        "roadfill sim: bad value for --size: 390x20 (width and height from 64 to 8192)"},
       {{"--size", "390by844"}, 2, "roadfill sim: bad value for --size: 390by844 (width and height from 64 to 8192)"},
+      // A device that opens and refuses every write (a full disk), and a link to it.
+      {{"--render", "--size", "64x64", "--screenshot", "/dev/full", "--at-frame", "1"},
+       2,
+       "roadfill sim: screenshot: cannot write /dev/full: No space left on device"},
+      {{"--render", "--size", "64x64", "--screenshot", (dir / "full.png").string(), "--at-frame", "1"},
+       2,
+       "roadfill sim: screenshot: cannot write " + (dir / "full.png").string() + ": No space left on device"},
       // The bot wins the first level long before: the run ends there, without the picture.
       {{"--render", "--bot", "--levels", "1", "--screenshot", "a.png", "--at-frame", "100000"},
        3,
