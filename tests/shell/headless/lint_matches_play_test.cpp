@@ -172,7 +172,8 @@ TEST(LintMatchesPlay, AFileInATreeThatTheGameNeverReadsIsAProblem) {
 TEST(LintMatchesPlay, WithoutAFileItSaysSoAndPrintsItsUsage) {
   const LintRun none = Lint({});
   EXPECT_EQ(none.code, 2);
-  EXPECT_THAT(none.out, testing::StartsWith("roadfill lint: no file to check\nusage: roadfill lint [--content DIR] FILE...\n"));
+  EXPECT_THAT(none.out,
+              testing::StartsWith("roadfill lint: no file to check\nusage: roadfill lint [--content DIR] FILE...\n"));
   const LintRun help = Lint({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_THAT(help.out, testing::StartsWith("usage: roadfill lint"));
