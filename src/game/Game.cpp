@@ -45,7 +45,7 @@ void Game::Resize(int widthPixels, int heightPixels, float devicePixelRatio) {
 }
 
 void Game::Pause(bool paused) {
-  engine::Services::Sound().SetPaused(paused);
+  engine::Services::Audio().SetPaused(paused);
   engine_.Pause(paused);
 }
 

@@ -35,6 +35,7 @@
 #include "rules/joystick/JoystickWidget.h"
 #include "rules/level/BigCounter.h"
 #include "rules/level/Level.h"
+#include "rules/level/MuteToggle.h"
 #include "rules/level/RunHud.h"
 #include "rules/level/UI.h"
 #include "rules/machine/Blob.h"
@@ -43,7 +44,6 @@
 #include "rules/machine/HumanIK.h"
 #include "rules/machine/Machine.h"
 #include "rules/machine/Plank.h"
-#include "rules/sound/MuteToggle.h"
 #include "rules/sound/SoundBank.h"
 
 namespace game {

@@ -31,7 +31,7 @@ constexpr std::array<int, 7> kChordSteps = {0, 4, 7, 12, 16, 19, 24};
 }  // namespace
 
 void SoundBank::Awake() {
-  RegisterAll(engine::Services::Sound());
+  RegisterAll(engine::Services::Audio());
   SoundSettings::ApplySaved();
 }
 
@@ -58,5 +58,5 @@ void SoundBank::RegisterAll(engine::Audio& audio) {
 }
 
 void SoundBank::Play(GameSound sound, float pitch) {
-  engine::Services::Sound().Play(GameSoundName(sound), Gain(sound), pitch);
+  engine::Services::Audio().Play(GameSoundName(sound), Gain(sound), pitch);
 }
