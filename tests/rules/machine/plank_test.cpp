@@ -1,5 +1,7 @@
 // A plank placed in a level falls into its cell by the field's block size: from
 // plankSpawnHeight above its place to one block height down plus its own height.
+#include "rules/machine/Plank.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "RunFixture.h"
 #include "engine/scene/SceneObject.h"
-#include "rules/machine/Plank.h"
 
 namespace {
 

@@ -118,6 +118,7 @@ struct BadKey {
   const char* name;
   std::string contents;
   const char* dropped;  // what the warning names
+  friend void PrintTo(const BadKey& key, std::ostream* out) { *out << key.name; }
 };
 
 class FileSettingsStoreBadKey : public testing::TestWithParam<BadKey> {};
