@@ -38,6 +38,7 @@
 #include "rules/level/Level.h"
 #include "rules/level/MuteToggle.h"
 #include "rules/level/RunHud.h"
+#include "rules/level/StoreButton.h"
 #include "rules/level/UI.h"
 #include "rules/machine/Blob.h"
 #include "rules/machine/Caret.h"
@@ -111,6 +112,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraShake>("CameraShake");
   registry.Register<MuteToggle>("MuteToggle");
   registry.Register<RunHud>("RunHud");
+  registry.Register<StoreButton>("StoreButton");
 }
 
 }  // namespace game

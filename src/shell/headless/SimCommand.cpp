@@ -63,6 +63,8 @@ const OptionTable<SimOptions>& Options() {
        NonEmpty(&SimOptions::audioOutPath)},
       {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)", NonEmpty(&SimOptions::settingsDir)},
       {"--render", nullptr, "draw the frames offscreen (EGL, no window), for pictures", Switch(&SimOptions::render)},
+      {"--no-overlay", nullptr, "with --render: leave the screen overlay out of the frames (the web app's icons)",
+       Switch(&SimOptions::noOverlay)},
       {"--screenshot", "FILE", "with --render: save the frame of the --at-frame after it as FILE (PNG); repeatable",
        AddScreenshot},
       {"--at-frame", "N", "the frame (from 1) the --screenshot before it shows; without --frames the run ends there",
@@ -78,6 +80,10 @@ const OptionTable<SimOptions>& Options() {
 bool CheckPictures(const SimOptions& options, std::string& error) {
   if (!options.render && !options.pictures.empty()) {
     error = "--screenshot needs --render";
+    return false;
+  }
+  if (!options.render && options.noOverlay) {
+    error = "--no-overlay needs --render";
     return false;
   }
   for (const SimPicture& picture : options.pictures) {

@@ -24,6 +24,7 @@ struct SimOptions {
   std::string replayPath;    // play the pointer input back from here
   std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
   bool render = false;       // draw the frames offscreen (EGL) for pictures
+  bool noOverlay = false;    // --no-overlay: the pictures show the 3D scene alone
   int width = 540;           // --size: the game screen's pixels (and the pictures');
   int height = 960;          // by default engine::ScreenSize's, the headless run's own
   bool sizeSet = false;

@@ -53,6 +53,7 @@ int SimRun::OpenPictures() {
     std::fprintf(stderr, "roadfill sim: --render needs an OpenGL ES 3 context: %s\n", error_.c_str());
     return 4;
   }
+  pictures_->SetDrawOverlay(!options_.noOverlay);
   return 0;
 }
 

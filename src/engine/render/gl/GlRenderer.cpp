@@ -183,8 +183,10 @@ void GlRenderer::DrawFrame() {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  overlay_.Build(scene);
-  DrawQuads(overlay_.Quads(), glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_)), false);
+  if (drawOverlay_) {
+    overlay_.Build(scene);
+    DrawQuads(overlay_.Quads(), glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_)), false);
+  }
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

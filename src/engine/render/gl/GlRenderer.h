@@ -50,6 +50,8 @@ class GlRenderer final : public FrameSystem {
   // own and resolved into the target (0: straight into the target). 4 by default, which
   // tile-based phone GPUs resolve on chip at little cost.
   void SetSamples(int samples) { samples_ = samples; }
+  // false: frames show the 3D scene alone, without the overlay canvas (on by default).
+  void SetDrawOverlay(bool draw) { drawOverlay_ = draw; }
   SceneLighting& Lighting() { return lighting_; }
 
   // Something that adds particles to each frame's billboards besides the scene's
@@ -75,6 +77,7 @@ class GlRenderer final : public FrameSystem {
 
   GLuint target_ = 0;
   int samples_ = 4;
+  bool drawOverlay_ = true;
   std::unique_ptr<GlOffscreenTarget> multisampled_;
   int width_ = 1;
   int height_ = 1;
