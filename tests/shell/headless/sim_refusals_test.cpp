@@ -102,3 +102,23 @@ TEST(SimRefusals, FilesThatNeverEndAreRefusedUnread) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every number a user gives states its range in --help.
+TEST(SimRefusals, TheHelpStatesTheRangeOfEveryNumber) {
+  const std::string help = game::SimOptionHelp();
+  for (const char* range :
+       {"--frames N            frames to run (600), from 0 to 2147483647", "more than 0 and at most 0.1",
+        "(1), from 0 to 18446744073709551615", "stop after K level outcomes (1 to 2147483647)",
+        "the frame (1 to 2147483647)", "(540x960), each side from 64 to 4096"}) {
+    EXPECT_NE(help.find(range), std::string::npos) << range << "\n" << help;
+  }
+  game::SimOptions options;
+  std::string error;
+  EXPECT_FALSE(game::ParseSimOptions({"--frames", "2147483648"}, options, error));
+  EXPECT_FALSE(game::ParseSimOptions({"--levels", "0"}, options, error));
+  EXPECT_TRUE(game::ParseSimOptions({"--size", "4096x4096"}, options, error)) << error;
+}
+
+}  // namespace
