@@ -202,6 +202,22 @@ test('a reload keeps the player id, from localStorage', async (env) => {
   await phone.close();
 });
 
+test('a browser without crypto.getRandomValues still saves a real player id, never the nil one', async (env) => {
+  const phone = await openPhone(env);
+  await phone.page.addInitScript(() => {
+    Object.defineProperty(window, 'crypto', { configurable: true, value: undefined });
+  });
+  const first = await load(phone, env.url);
+  assert.match(first.uuid, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  assert.notStrictEqual(first.uuid, '00000000-0000-0000-0000-000000000000');
+  assert.strictEqual(await phone.page.evaluate(() => localStorage.getItem('roadfill.UUID')), first.uuid);
+  await phone.page.reload();
+  const second = await load(phone, env.url);
+  assert.strictEqual(second.uuid, first.uuid, 'the id made without crypto is kept');
+  phone.checkNoErrors();
+  await phone.close();
+});
+
 test('the WebGL context is lost and comes back, and the game goes on', async (env) => {
   const phone = await openPhone(env);
   await load(phone, env.url);
