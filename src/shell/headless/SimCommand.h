@@ -19,6 +19,9 @@ struct SimOptions {
   bool framesSet = false;    // --frames given: with --levels, the most frames to run
   bool bot = false;          // the bot plays
   bool botTapsOnly = false;  // the bot taps the screens but never steers
+  bool human = false;        // the human-model player plays (HumanPlayer)
+  int trials = 0;            // with levels: play each level this many times, fresh each time
+  int firstLevel = 1;        // with trials: the first level played
   int levels = 0;            // stop after this many level outcomes (0: run --frames frames)
   std::string recordPath;    // write the run's pointer input here (JSON lines)
   std::string replayPath;    // play the pointer input back from here
