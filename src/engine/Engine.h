@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/FramePhase.h"
 #include "engine/FrameSystem.h"
 #include "engine/core/Random.h"
 #include "engine/input/PointerClaims.h"
 #include "engine/input/PointerState.h"
+#include "engine/render/Sky.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
 
@@ -34,6 +36,10 @@ class Engine {
   Random& EffectsRng() { return effectsRandom_; }
   const PointerState& Pointer() const { return pointer_; }
   ScreenSize& Screen() { return screen_; }
+  // The sky the scene asked for last (a Sky component), which the renderer draws over
+  // its own; none until one asks.
+  const std::optional<SkyLook>& Sky() const { return sky_; }
+  void SetSky(std::optional<SkyLook> sky) { sky_ = sky; }
 
   void SetPointerSource(PointerSource* source) { pointerSource_ = source; }
   void SetPhysics(FrameSystem* physics) { physics_ = physics; }
@@ -64,6 +70,7 @@ class Engine {
   PointerState pointer_;
   PointerClaims pointerClaims_;  // the overlay buttons' presses
   ScreenSize screen_;
+  std::optional<SkyLook> sky_;
   Scene scene_;
   PointerSource* pointerSource_ = nullptr;
   FrameSystem* physics_ = nullptr;

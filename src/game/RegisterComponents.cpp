@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextureScroll.h"
 #include "engine/ui/Button.h"
@@ -55,6 +56,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   // Engine
   registry.Register<engine::MeshRenderer>("MeshRenderer");
   registry.Register<engine::Camera>("Camera");
+  registry.Register<engine::Sky>("Sky");
   registry.Register<engine::BoxCollider>("BoxCollider");
   registry.Register<engine::SphereCollider>("SphereCollider");
   registry.Register<engine::CapsuleCollider>("CapsuleCollider");

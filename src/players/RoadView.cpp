@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/Engine.h"
+#include "engine/core/Ray.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -26,42 +27,42 @@ long long TileKey(float x, float z, float width, float length) {
   return row * 64 + (column + 32);
 }
 
-// Where the dropper is drawn over the road: the middle of its drawn meshes that hang at
-// its own height (its body and mouth, where the pieces come from), leaving out what
-// rises above it to catch food, which sways further with the machine's lean.
+// Where the dropper is drawn over the road: the middle of its mouth, the lowest of the
+// meshes it is drawn with, where the pieces come out (what rises above it to catch food
+// sways further with the machine's lean, and its frame reaches back to the machine).
 bool DropperCentre(const engine::SceneObject& dropper, engine::Vec3& centre) {
-  constexpr float kMouthReach = 1.5f;  // units above the dropper's origin still counted
   std::vector<engine::MeshRenderer*> renderers;
   dropper.GetComponentsInChildren<engine::MeshRenderer>(renderers);
-  const float top = dropper.GetTransform().Position().y + kMouthReach;  // the arm's height
   bool any = false;
-  engine::Vec3 low(0.0f), high(0.0f);
+  float lowest = 0.0f;
   for (const engine::MeshRenderer* renderer : renderers) {
     if (!renderer->Enabled() || renderer->GetMesh() == nullptr) continue;
     const engine::Aabb bounds = renderer->WorldBounds();
-    if (bounds.center.y > top) continue;
-    const engine::Vec3 a = bounds.center - bounds.extents;
-    const engine::Vec3 b = bounds.center + bounds.extents;
-    low = any ? glm::min(low, a) : a;
-    high = any ? glm::max(high, b) : b;
+    if (any && bounds.Min().y >= lowest) continue;
+    lowest = bounds.Min().y;
+    centre = bounds.center;
     any = true;
   }
-  if (any) centre = (low + high) * 0.5f;
   return any;
 }
 
 }  // namespace
 
-bool RoadView::Project(const engine::Camera& camera, engine::Vec3 world, Sight& sight) {
+bool RoadView::Project(const engine::Camera& camera, engine::Vec3 world, Sight& sight, ReadBack readBack) {
   const engine::Vec3 screen = camera.WorldToScreenPoint(world);
   const engine::ScreenSize size = engine::Engine::Current().Screen();
   if (screen.z <= camera.NearClip() || screen.x < 0.0f || screen.y < 0.0f || screen.x > size.width ||
       screen.y > size.height)
     return false;
   sight.screen = {screen.x, screen.y};
-  // Read back through the camera at the depth it is drawn at: the point of the world a
-  // player takes the picture to show.
-  const engine::Vec3 back = camera.ScreenToWorldPoint(screen);
+  engine::Vec3 back = camera.ScreenToWorldPoint(screen);  // at the depth it is drawn at
+  if (readBack == ReadBack::ontoTheRoad) {
+    // The tile of the road the picture shows it over: where the line of sight through
+    // it meets the road's surface.
+    const engine::Ray ray = camera.ScreenPointToRay(screen);
+    if (ray.direction.y >= -1e-4f) return false;  // above the horizon: over no tile
+    back = ray.GetPoint((kRoadSurface - ray.origin.y) / ray.direction.y);
+  }
   sight.x = back.x;
   sight.z = back.z;
   return true;
@@ -139,7 +140,7 @@ RoadView::View RoadView::Look(const Field& field) {
   const engine::Transform* arm = caret->GetTransform().Parent();
   engine::Vec3 dropper(0.0f);
   if (DropperCentre(arm != nullptr ? arm->Object() : caret->Object(), dropper))
-    view.funnelSeen = Project(*camera, dropper, view.funnel);
+    view.funnelSeen = Project(*camera, dropper, view.funnel, ReadBack::ontoTheRoad);
 
   NoteStacks(field);
   const float behind = camera->GetTransform().Position().z;
@@ -148,7 +149,7 @@ RoadView::View RoadView::Look(const Field& field) {
     const engine::Vec3& hole = holes_[i];
     if (stacked_.count(TileKey(hole.x, hole.z, cellWidth_, cellLength_)) != 0) continue;
     Sight sight;
-    if (Project(*camera, hole, sight)) {
+    if (Project(*camera, hole, sight, ReadBack::ontoTheRoad)) {
       view.holes.push_back(sight);
     } else if (hole.z > behind + 400.0f) {
       break;  // far beyond the fog: so is every later row
@@ -158,7 +159,7 @@ RoadView::View RoadView::Look(const Field& field) {
   for (const Burger* burger : Burger::All()) {
     if (!burger->_active || burger->GetTransform().Parent() != &field.GetTransform()) continue;
     Food food;
-    if (!Project(*camera, burger->GetTransform().Position(), food.at)) continue;
+    if (!Project(*camera, burger->GetTransform().Position(), food.at, ReadBack::atItsDepth)) continue;
     food.closingSpeed = Machine::kRunSpeed + burger->_speed;
     view.food.push_back(food);
   }

@@ -23,7 +23,7 @@ namespace game {
 class RoadView {
  public:
   // A drawn thing: where it is on screen (pixels, origin bottom-left) and the point of
-  // the road (world x and z) that the screen point is read back to at its height.
+  // the world (x and z) that the screen point is read back to (see ReadBack).
   struct Sight {
     engine::Vec2 screen{0.0f};
     float x = 0.0f;
@@ -53,7 +53,11 @@ class RoadView {
   // Holes something has been dropped into (a stack shows in them): looked for among the
   // field's pieces added since the road was laid, whenever their number changes.
   void NoteStacks(const Field& field);
-  static bool Project(const engine::Camera& camera, engine::Vec3 world, Sight& sight);
+  // Whether a sight is taken as over the road tile the picture shows it on (the dropper,
+  // the holes) or at its own depth (food in flight, which a player follows as it comes).
+  enum class ReadBack { ontoTheRoad, atItsDepth };
+  static constexpr float kRoadSurface = 0.0f;  // the road blocks' tops
+  static bool Project(const engine::Camera& camera, engine::Vec3 world, Sight& sight, ReadBack readBack);
 
   engine::Ref<const Field> field_;
   std::vector<engine::Vec3> holes_;  // centres of the holes, in building order (rows increasing)

@@ -37,10 +37,10 @@ std::vector<game::Outcome> PlayOutcomes(int count, bool steer, std::uint64_t see
 }
 
 TEST(Bot, WinsEveryShippedLevel) {
-  const std::vector<game::Outcome> outcomes = PlayOutcomes(22, true, 1);
-  ASSERT_EQ(outcomes.size(), 22u);
+  const std::vector<game::Outcome> outcomes = PlayOutcomes(23, true, 1);
+  ASSERT_EQ(outcomes.size(), 23u);
   for (const game::Outcome& o : outcomes) EXPECT_TRUE(o.won) << o.ToJson();
-  EXPECT_EQ(outcomes.back().level, 22);
+  EXPECT_EQ(outcomes.back().level, 23);
 }
 
 TEST(Bot, WithTheJoystickAtRestTheSecondLevelIsLostAndReplayed) {

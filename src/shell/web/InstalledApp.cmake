@@ -2,7 +2,7 @@
 # screen, which starts without a network once it has loaded. Beside the page:
 #   roadfill.webmanifest         name, icons, portrait, standalone, the loading screen's colours
 #   icon-192.png, icon-512.png   the game's own drawing: the native roadfill draws level 1's
-#                                finish at the icon's size, without the overlay
+#                                finish at the icon's size, without the overlay (AppIcons.cmake)
 #   roadfill-sw.js               the service worker, versioned by a hash of the page's files
 # Included by CMakeLists.txt before the usual page's shell is made: these variables put the
 # app's parts into that shell only (the single file and the playable ad have none).
@@ -23,18 +23,13 @@ function(roadfill_installed_app_files page_target)
                         "to build/release/bin/roadfill (scripts/build-web.sh does)")
   endif()
   set(page_dir ${CMAKE_BINARY_DIR}/page)
-  # Frame 720 of the bot's level 1 (seed 1): the machine and its driver under the finish
-  # banner, between the rails.
-  set(icons)
-  foreach(size 192 512)
-    set(icon ${page_dir}/icon-${size}.png)
-    add_custom_command(OUTPUT ${icon}
-      COMMAND ${ROADFILL_NATIVE_ROADFILL} sim --content ${WEB_CONTENT} --bot --seed 1 --log-level error
-              --render --no-overlay --size ${size}x${size} --screenshot ${icon} --at-frame 720
-      DEPENDS ${ROADFILL_NATIVE_ROADFILL} ${WEB_CONTENT_FILES}
-      COMMENT "Drawing the web app's ${size} px icon" VERBATIM)
-    list(APPEND icons ${icon})
-  endforeach()
+  # Level 1's finish, drawn by the game (AppIcons.cmake).
+  set(icons ${page_dir}/icon-192.png ${page_dir}/icon-512.png)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -DROADFILL=${ROADFILL_NATIVE_ROADFILL} -DCONTENT=${WEB_CONTENT} -DOUT_DIR=${page_dir}
+            -DSIZES=192,512 -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/AppIcons.cmake
+    DEPENDS ${ROADFILL_NATIVE_ROADFILL} ${WEB_CONTENT_FILES} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/AppIcons.cmake
+    COMMENT "Drawing the web app's icons" VERBATIM)
   add_custom_command(OUTPUT ${page_dir}/roadfill.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/roadfill.webmanifest ${page_dir}/
     DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/roadfill.webmanifest VERBATIM)
