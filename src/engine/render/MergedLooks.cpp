@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -77,8 +79,8 @@ Mat4 LocalMatrix(const PreparedObject& object) {
 
 // The parts' meshes in the host's space (`hostFromParent`: identity for the parent),
 // each vertex with its part's colour.
-std::shared_ptr<const Mesh> MergedMesh(const std::vector<int>& parts, std::vector<PreparedObject>& objects,
-                                       const Mat4& hostFromParent) {
+std::shared_ptr<const Mesh> BuildMergedMesh(const std::vector<int>& parts, std::vector<PreparedObject>& objects,
+                                            const Mat4& hostFromParent) {
   std::vector<Vec3> vertices, normals;
   std::vector<Vec4> colors;
   std::vector<std::uint32_t> indices;
@@ -101,6 +103,33 @@ std::shared_ptr<const Mesh> MergedMesh(const std::vector<int>& parts, std::vecto
   auto merged = std::make_shared<Mesh>(std::move(vertices), std::move(normals), std::move(indices));
   merged->SetColors(std::move(colors));
   return merged;
+}
+
+// Every level extends the same field, machine and all: the same parts in the same
+// places are merged once and shared, as long as some template holds the result.
+std::shared_ptr<const Mesh> MergedMesh(const std::vector<int>& parts, std::vector<PreparedObject>& objects,
+                                       const Mat4& hostFromParent) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const Mesh>> made;
+  std::string key;
+  auto add = [&key](const void* data, std::size_t size) { key.append(static_cast<const char*>(data), size); };
+  add(&hostFromParent, sizeof hostFromParent);
+  for (int index : parts) {
+    const PreparedComponent& renderer = RendererOf(objects[index]);
+    const Mesh* mesh = renderer.Value<std::shared_ptr<const Mesh>>("mesh")->get();
+    const Color c = ValueOr(renderer, "color", Color{});
+    const Mat4 place = LocalMatrix(objects[index]);
+    add(&mesh, sizeof mesh);
+    add(&c, sizeof c);
+    add(&place, sizeof place);
+  }
+  const std::lock_guard lock(mutex);
+  if (auto found = made.find(key); found != made.end())
+    if (std::shared_ptr<const Mesh> mesh = found->second.lock()) return mesh;
+  std::erase_if(made, [](const auto& entry) { return entry.second.expired(); });
+  std::shared_ptr<const Mesh> mesh = BuildMergedMesh(parts, objects, hostFromParent);
+  made[key] = mesh;
+  return mesh;
 }
 
 }  // namespace
