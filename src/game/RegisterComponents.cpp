@@ -27,6 +27,7 @@
 #include "rules/camera/PopUp.h"
 #include "rules/camera/SelfDestructible.h"
 #include "rules/camera/UVOffset.h"
+#include "rules/camera/UVOffsetDrive.h"
 #include "rules/field/Burger.h"
 #include "rules/field/Car.h"
 #include "rules/field/Field.h"
@@ -106,6 +107,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<DustCloud>("DustCloud");
   registry.Register<PopUp>("PopUp");
   registry.Register<UVOffset>("UVOffset");
+  registry.Register<UVOffsetDrive>("UVOffsetDrive");
   registry.Register<BillBoardHelper>("BillBoardHelper");
 
   // Service start-up.
