@@ -26,6 +26,7 @@
 #include "rules/camera/DustCloud.h"
 #include "rules/camera/SelfDestructible.h"
 #include "rules/camera/UVOffset.h"
+#include "rules/camera/UVOffsetDrive.h"
 #include "rules/field/Burger.h"
 #include "rules/field/Car.h"
 #include "rules/field/Field.h"
@@ -102,6 +103,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<SelfDestructible>("SelfDestructible");
   registry.Register<DustCloud>("DustCloud");
   registry.Register<UVOffset>("UVOffset");
+  registry.Register<UVOffsetDrive>("UVOffsetDrive");
   registry.Register<BillBoardHelper>("BillBoardHelper");
 
   // Service start-up.
