@@ -83,6 +83,7 @@ SceneObject* Template::Build(Scene& scene, std::vector<SceneObject*>* roots) con
       transform.SetLocalRotation(prepared.rotation);
       transform.SetLocalScale(prepared.scale);
       if (!prepared.active) object.SetActive(false);
+      object.ReserveComponents(prepared.components.size());
       for (const PreparedComponent& component : prepared.components)
         components.push_back(&component.type->Create(object));
       made[i] = &object;

@@ -80,6 +80,8 @@ class SceneObject final : public Tracked {
   }
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Room for count components, for a builder that knows how many it will add.
+  void ReserveComponents(std::size_t count) { components_.reserve(count); }
 
   // A behaviour of this object hears contacts (Behaviour::HearsContacts). Components are
   // never taken off an object, so this is known from the adds alone; the physics world's
