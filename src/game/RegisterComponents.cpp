@@ -35,6 +35,7 @@
 #include "rules/joystick/JoystickWidget.h"
 #include "rules/level/BigCounter.h"
 #include "rules/level/Level.h"
+#include "rules/level/LevelCover.h"
 #include "rules/level/RunHud.h"
 #include "rules/level/UI.h"
 #include "rules/machine/Blob.h"
@@ -109,6 +110,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraShake>("CameraShake");
   registry.Register<MuteToggle>("MuteToggle");
   registry.Register<RunHud>("RunHud");
+  registry.Register<LevelCover>("LevelCover");
 }
 
 }  // namespace game

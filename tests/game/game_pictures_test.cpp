@@ -78,6 +78,7 @@ TEST(GamePictures, JoystickShowsWhereTheFingerWentDown) {
   ASSERT_TRUE(view.Ready());
   view.Attach(false);
   run.WaitForField();
+  run.Step(20);  // the level's cover has faded
   run.Tap();
   const Vec2 finger(80, 120);
   run.Step(2);
