@@ -448,6 +448,18 @@ std::unique_ptr<TemplateBuilder::Node> CopyTree(
   return copy;
 }
 
+// The object at `path` read from anchor (the root of the file the path is written in).
+const TemplateBuilder::Node* FindByPath(const TemplateBuilder::Node* anchor, const std::string& path) {
+  if (path == ".") return anchor;
+  const TemplateBuilder::Node* at = anchor;
+  for (const std::string& part : SplitPath(path)) {
+    if (part == ".") continue;
+    at = at->FindChild(part);
+    if (at == nullptr) return nullptr;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::unique_ptr<Template> TemplateBuilder::Flatten(Entry& entry) {
@@ -482,17 +494,6 @@ std::unique_ptr<Template> TemplateBuilder::Flatten(Entry& entry) {
     walker.Walk(*entry.root, -1, "");
   }
 
-  auto findByPath = [](const Node* anchor, const std::string& path) -> const Node* {
-    if (path == ".") return anchor;
-    const Node* at = anchor;
-    for (const std::string& part : SplitPath(path)) {
-      if (part == ".") continue;
-      at = at->FindChild(part);
-      if (at == nullptr) return nullptr;
-    }
-    return at;
-  };
-
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     for (const Node::Component& built : nodes[i]->components) {
       PreparedComponent component;
@@ -501,34 +502,40 @@ std::unique_ptr<Template> TemplateBuilder::Flatten(Entry& entry) {
       component.copiedFromPath = built.copiedFromPath;
       for (const Node::Field& source : built.fields) {
         PreparedField field = source.field;
-        if (field.desc->GetKind() == FieldDesc::Kind::ObjectRef) {
-          const std::string where = built.type->Name() + "." + field.desc->Name();
-          for (const std::string& name : field.names) {
-            int target = -1;
-            if (!name.empty()) {
-              const Node* found = findByPath(source.anchor, name);
-              auto it = found != nullptr ? indexOf.find(found) : indexOf.end();
-              if (it == indexOf.end()) {
-                Problem(field.place.file, field.place.object, where, "no object at '" + name + "'");
-              } else {
-                target = it->second;
-                const std::type_index wanted = field.desc->TargetType();
-                bool carries = wanted == typeid(void);
-                for (const Node::Component& c : found->components) carries = carries || c.type->Type() == wanted;
-                if (!carries)
-                  Problem(field.place.file, field.place.object, where,
-                          "object '" + name + "' has no " + registry_.NameOf(wanted) + " component");
-              }
-            }
-            field.objects.push_back(target);
-          }
-        }
+        if (field.desc->GetKind() == FieldDesc::Kind::ObjectRef)
+          ResolveObjectRefs(field, source.anchor, built.type->Name() + "." + field.desc->Name(), indexOf);
         component.fields.push_back(std::move(field));
       }
       objects[i].components.push_back(std::move(component));
     }
   }
   return std::make_unique<Template>(entry.scene ? std::string() : entry.name, entry.file, std::move(objects));
+}
+
+// Each name of an object-reference field becomes the index of the flattened object it
+// names (-1 for an empty name, or one that names no object), and a target that lacks
+// the component the field wants is a problem.
+void TemplateBuilder::ResolveObjectRefs(PreparedField& field, const Node* anchor, const std::string& where,
+                                        const std::unordered_map<const Node*, int>& indexOf) {
+  for (const std::string& name : field.names) {
+    int target = -1;
+    if (!name.empty()) {
+      const Node* found = FindByPath(anchor, name);
+      auto it = found != nullptr ? indexOf.find(found) : indexOf.end();
+      if (it == indexOf.end()) {
+        Problem(field.place.file, field.place.object, where, "no object at '" + name + "'");
+      } else {
+        target = it->second;
+        const std::type_index wanted = field.desc->TargetType();
+        bool carries = wanted == typeid(void);
+        for (const Node::Component& c : found->components) carries = carries || c.type->Type() == wanted;
+        if (!carries)
+          Problem(field.place.file, field.place.object, where,
+                  "object '" + name + "' has no " + registry_.NameOf(wanted) + " component");
+      }
+    }
+    field.objects.push_back(target);
+  }
 }
 
 }  // namespace engine

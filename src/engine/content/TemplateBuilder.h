@@ -60,6 +60,8 @@ class TemplateBuilder {
   void ApplyComponents(Node& node, const Json& json, const Context& context, Node* anchor, const std::string& path);
   void ApplyChildren(Node& node, const Json& json, const Context& context, Node* anchor, const std::string& path);
   std::unique_ptr<Template> Flatten(Entry& entry);
+  void ResolveObjectRefs(PreparedField& field, const Node* anchor, const std::string& where,
+                         const std::unordered_map<const Node*, int>& indexOf);
   void Problem(const std::string& file, const std::string& object, const std::string& field, std::string message);
 
   const ComponentRegistry& registry_;

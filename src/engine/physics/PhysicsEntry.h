@@ -53,4 +53,16 @@ struct PhysicsEntry {
   btRigidBody* Rigid() const { return static_cast<btRigidBody*>(bt.get()); }
 };
 
+// The entry behind a Bullet object (its user pointer), or nullptr.
+inline PhysicsEntry* EntryOf(const btCollisionObject* object) {
+  return object != nullptr ? static_cast<PhysicsEntry*>(object->getUserPointer()) : nullptr;
+}
+
+// The collider of an entry behind a contact point or ray hit on compound child `index`.
+inline Collider* ColliderAt(const PhysicsEntry& entry, int index) {
+  if (entry.single != nullptr) return entry.single;
+  if (index >= 0 && index < static_cast<int>(entry.shapeColliders.size())) return entry.shapeColliders[index];
+  return entry.shapeColliders.empty() ? nullptr : entry.shapeColliders.front();
+}
+
 }  // namespace engine
