@@ -34,6 +34,8 @@ class Engine {
   Random& EffectsRng() { return effectsRandom_; }
   const PointerState& Pointer() const { return pointer_; }
   ScreenSize& Screen() { return screen_; }
+  // What of the screen a phone's notch or home bar may hide (none unless a shell says).
+  SafeAreaInsets& SafeArea() { return safeArea_; }
 
   void SetPointerSource(PointerSource* source) { pointerSource_ = source; }
   void SetPhysics(FrameSystem* physics) { physics_ = physics; }
@@ -64,6 +66,7 @@ class Engine {
   PointerState pointer_;
   PointerClaims pointerClaims_;  // the overlay buttons' presses
   ScreenSize screen_;
+  SafeAreaInsets safeArea_;
   Scene scene_;
   PointerSource* pointerSource_ = nullptr;
   FrameSystem* physics_ = nullptr;

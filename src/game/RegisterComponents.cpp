@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaPadding.h"
 #include "engine/ui/Text.h"
 #include "rules/camera/BillBoardHelper.h"
 #include "rules/camera/CameaPosition.h"
@@ -64,6 +65,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::RectTransform>("RectTransform");
   registry.Register<engine::Image>("Image");
   registry.Register<engine::Text>("Text");
+  registry.Register<engine::SafeAreaPadding>("SafeAreaPadding");
   registry.Register<engine::Button>("Button");
   registry.Register<engine::TextMesh>("TextMesh");
   registry.Register<engine::Animator>("Animator");

@@ -147,6 +147,23 @@ test('a tap starts the run and a drag to the right steers the dropper to the rig
   await phone.close();
 });
 
+// Chromium on a desktop has no notch: the page's safe area (#safe's padding, which is
+// env(safe-area-inset-*)) is set the way a phone's browser would report it, and the
+// rotation that moves it on a phone is a change of the viewport.
+test('the page hands the game its safe area, in pixels, after a rotation', async (env) => {
+  const phone = await openPhone(env);
+  const first = await load(phone, env.url);
+  assert.deepStrictEqual(first.safeAreaPx, [0, 0, 0, 0]);
+  await phone.page.evaluate(() => { document.getElementById('safe').style.padding = '47px 0px 34px 0px'; });
+  await phone.page.setViewportSize({ width: 844, height: 390 });
+  await phone.page.setViewportSize({ width: 390, height: 844 });
+  const notched = await phone.waitFor('the safe area', (s) => s.safeAreaPx[1] > 0 && s.heightPx === 2532);
+  assert.deepStrictEqual(notched.safeAreaPx, [0, 141, 0, 102]);
+  await phone.shot('02-safe-area');
+  phone.checkNoErrors();
+  await phone.close();
+});
+
 // Headless Chromium keeps every tab visible, so the page is told it was hidden the way
 // the browser tells it: document.hidden with a visibilitychange event, or a pagehide
 // (leaving, or going into the back-forward cache) and a pageshow on the return.
