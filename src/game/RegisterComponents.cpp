@@ -26,6 +26,7 @@
 #include "rules/camera/DustCloud.h"
 #include "rules/camera/SelfDestructible.h"
 #include "rules/camera/UVOffset.h"
+#include "rules/feel/FillStreak.h"
 #include "rules/field/Burger.h"
 #include "rules/field/Car.h"
 #include "rules/field/Field.h"
@@ -45,6 +46,7 @@
 #include "rules/machine/HumanIK.h"
 #include "rules/machine/Machine.h"
 #include "rules/machine/Plank.h"
+#include "rules/sound/MusicLoop.h"
 #include "rules/sound/MuteToggle.h"
 #include "rules/sound/SoundBank.h"
 
@@ -113,6 +115,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<MuteToggle>("MuteToggle");
   registry.Register<RunHud>("RunHud");
   registry.Register<LevelCover>("LevelCover");
+  registry.Register<MusicLoop>("MusicLoop");
+  registry.Register<FillStreak>("FillStreak");
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "players/OutcomeWatcher.h"
 #include "rules/field/Field.h"
 #include "rules/level/Level.h"
+#include "rules/sound/GameSound.h"
 #include "shell/headless/GameSession.h"
 #include "shell/headless/ProcessMemory.h"
 #include "shell/headless/SimPictures.h"
@@ -113,6 +114,12 @@ const std::vector<SimOption>& Options() {
        [](SimOptions& o, const std::string& v) { return !(o.replayPath = v).empty(); }},
       {"--audio-out", "FILE", "mix the run's sounds into FILE (.wav, mono, 44.1 kHz)",
        [](SimOptions& o, const std::string& v) { return !(o.audioOutPath = v).empty(); }},
+      {"--audio-only", "SOUND",
+       "with --audio-out: mix only that one of the game's sounds (music, tap, ...), to measure it",
+       [](SimOptions& o, const std::string& v) {
+         o.audioOnly = v;
+         return std::find(kGameSoundNames.begin(), kGameSoundNames.end(), v) != kGameSoundNames.end();
+       }},
       {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)",
        [](SimOptions& o, const std::string& v) {
          o.settingsDir = v;
@@ -252,6 +259,7 @@ int RunSim(const std::vector<std::string>& args) {
       return 2;
     }
     mixer.emplace([&session] { return session.GetEngine().Clock().Now(); });
+    mixer->KeepOnly(options.audioOnly);
     engine::ServiceSet services;
     services.audio = &*mixer;
     mixerInstalled.emplace(services);

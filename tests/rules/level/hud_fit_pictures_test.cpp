@@ -29,9 +29,7 @@ using run_fixture::RunFixture;
 
 struct Box {
   Vec2 min, max;
-  bool Overlaps(const Box& o) const {
-    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
-  }
+  bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
   bool Inside(const Box& o) const {
     return min.x >= o.min.x && max.x <= o.max.x && min.y >= o.min.y && max.y <= o.max.y;
   }
@@ -72,8 +70,8 @@ struct Screen {
 // Phones with a notch and a home bar (as their browsers report them), a tablet, the
 // desktop's default window.
 constexpr Screen kScreens[] = {
-    {"phone_360x640", 360, 640, 0, 24, 0, 0},     {"phone_390x844", 390, 844, 0, 47, 0, 34},
-    {"phone_412x915", 412, 915, 0, 32, 0, 24},    {"tablet_768x1024", 768, 1024, 0, 24, 0, 20},
+    {"phone_360x640", 360, 640, 0, 24, 0, 0},  {"phone_390x844", 390, 844, 0, 47, 0, 34},
+    {"phone_412x915", 412, 915, 0, 32, 0, 24}, {"tablet_768x1024", 768, 1024, 0, 24, 0, 20},
     {"desktop_540x960", 540, 960, 0, 0, 0, 0},
 };
 
@@ -98,15 +96,16 @@ TEST(HudFitPictures, TheHudFitsEveryScreenClearOfItsSafeArea) {
       const Box box = BoxOf(hud[i]);
       EXPECT_TRUE(box.Inside(safe)) << hud[i] << " " << box << " leaves the safe area " << safe;
       for (std::size_t j = i + 1; j < hud.size(); ++j)
-        EXPECT_FALSE(box.Overlaps(BoxOf(hud[j]))) << hud[i] << " " << box << " overlaps " << hud[j] << " "
-                                                  << BoxOf(hud[j]);
+        EXPECT_FALSE(box.Overlaps(BoxOf(hud[j])))
+            << hud[i] << " " << box << " overlaps " << hud[j] << " " << BoxOf(hud[j]);
     }
     // The smallest text of the overlay, in CSS pixels (the screen here is at ratio 1).
     std::vector<engine::Text*> texts;
     Find("Canvas")->GetComponentsInChildren<engine::Text>(texts, true);
     const float scale = Find("Canvas")->GetComponent<engine::Canvas>()->ScaleFactor();
     for (const engine::Text* text : texts)
-      EXPECT_GE(text->FontSize() * scale, 12.0f) << text->Object().Name() << " at " << text->FontSize() * scale << " px";
+      EXPECT_GE(text->FontSize() * scale, 12.0f)
+          << text->Object().Name() << " at " << text->FontSize() * scale << " px";
 
     const engine::RgbaImage picture = view.Draw(std::string("hud_") + screen.name);
     const Vec2 coin = BoxOf("Canvas/CoinTotal/CoinIcon/Face").Centre();
