@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "ShippedLevels.h"
 #include "engine/backend/offscreen/EglOffscreenContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlOffscreenTarget.h"
@@ -47,25 +47,7 @@ engine::EglOffscreenContext& Context() {
 }
 
 // The longest shipped level as the first level, with no Next.
-std::string LongestLevel() {
-  std::string best;
-  int bestLength = -1;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(ROADFILL_CONTENT_DIR) / "levels")) {
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!json.is_object() || !json["components"]["Field"].is_object()) continue;
-    nlohmann::json& field = json["components"]["Field"];
-    const int length = field.value("Length", 0);
-    if (length <= bestLength) continue;
-    field["Next"] = nullptr;
-    bestLength = length;
-    best = json.dump();
-  }
-  return best;
-}
+std::string LongestLevel() { return shipped_levels::Longest(ROADFILL_CONTENT_DIR).text; }
 
 // The game booted with the renderer drawing into an offscreen picture.
 struct RenderedGame {

@@ -23,13 +23,13 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ShippedLevels.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "players/Bot.h"
@@ -82,34 +82,7 @@ std::filesystem::path ContentRoot() { return std::filesystem::path(ROADFILL_CONT
 
 // ---- the shipped levels: content/levels/*.json ----
 
-struct ShippedLevel {
-  std::string name;  // the file's stem
-  int length = 0;    // its Field's Length (0 when the file leaves it to field_base)
-  std::string text;  // the level file with no Next, to play it as the first level over and over
-};
-
-// Read from the files alone (the benchmarks are registered before main, so nothing of
-// the game's own is used here).
-std::vector<ShippedLevel> ShippedLevels() {
-  std::vector<ShippedLevel> levels;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(ContentRoot() / "levels", error)) {
-    if (entry.path().extension() != ".json") continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    ShippedLevel level{entry.path().stem().string(), 0, text.str()};
-    nlohmann::json json = nlohmann::json::parse(level.text, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object() || !json["components"].is_object() || !json["components"]["Field"].is_object()) continue;
-    nlohmann::json& field = json["components"]["Field"];
-    if (field.contains("Length") && field["Length"].is_number_integer()) level.length = field["Length"].get<int>();
-    field["Next"] = nullptr;
-    level.text = json.dump();
-    levels.push_back(std::move(level));
-  }
-  std::sort(levels.begin(), levels.end(), [](const ShippedLevel& a, const ShippedLevel& b) { return a.name < b.name; });
-  return levels;
-}
+using shipped_levels::ShippedLevel;
 
 // ---- one frame, phase by phase ----
 
@@ -398,7 +371,7 @@ void BM_LevelFieldMemory(benchmark::State& state, const ShippedLevel& level) {
 // The frame benchmark runs on every level of the greatest Length (ties all run); the
 // memory one on every shipped level.
 const bool registered = [] {
-  const std::vector<ShippedLevel> levels = ShippedLevels();
+  const std::vector<ShippedLevel> levels = shipped_levels::AloneInTheChain(ContentRoot());
   int longest = 0;
   for (const ShippedLevel& level : levels) longest = std::max(longest, level.length);
   for (const ShippedLevel& level : levels)

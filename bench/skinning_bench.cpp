@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "HandBuiltRig.h"
 #include "engine/Engine.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -19,22 +20,10 @@ struct Figure {
 
   Figure() {
     engine::Scene& scene = engine.GetScene();
-    engine::SceneObject& root = scene.CreateObject("Hero");
-    auto bone = [&](const std::string& name, engine::SceneObject& parent, Vec3 at) -> engine::SceneObject& {
-      engine::SceneObject& b = scene.CreateObject(name, &parent.GetTransform());
-      b.GetTransform().SetLocalPosition(at);
-      return b;
-    };
-    engine::SceneObject& hips = bone("Hips", root, {0, 0.3f, 0});
-    engine::SceneObject& chest = bone("Chest", bone("Spine", hips, {0, 0.35f, 0}), {0, 0.4f, 0});
-    bone("Head", bone("Neck", chest, {0, 0.5f, 0}), {0, 0.2f, 0});
-    for (const float side : {-1.0f, 1.0f}) {
-      const std::string s = side < 0 ? "Left" : "Right";
-      engine::SceneObject& upperArm = bone(s + "UpperArm", chest, {0.52f * side, 0.38f, 0});
-      bone(s + "Hand", bone(s + "LowerArm", upperArm, {0.08f * side, -0.55f, 0}), {0.04f * side, -0.52f, 0});
-      engine::SceneObject& upperLeg = bone(s + "UpperLeg", hips, {0.26f * side, -0.08f, 0});
-      bone(s + "Foot", bone(s + "LowerLeg", upperLeg, {0, -0.58f, 0}), {0, -0.56f, 0});
-    }
+    const hand_built_rig::Rig rig = hand_built_rig::Build(scene);
+    engine::SceneObject& root = *rig.root;
+    engine::SceneObject& hips = *rig.hips;
+    engine::SceneObject& chest = *rig.chest;
     renderer = &scene.CreateObject("Figure", &root.GetTransform()).AddComponent<engine::SkinnedMeshRenderer>();
     std::string error;
     auto built = engine::HumanoidFigure::Build(renderer->GetTransform(), hips.GetTransform(), {}, error);

@@ -5,6 +5,7 @@
 
 #include "engine/FramePhase.h"
 #include "engine/FrameSystem.h"
+#include "engine/Time.h"
 #include "engine/core/Random.h"
 #include "engine/input/PointerClaims.h"
 #include "engine/input/PointerState.h"

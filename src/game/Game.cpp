@@ -50,7 +50,7 @@ void Game::SetSafeArea(float left, float top, float right, float bottom) {
 }
 
 void Game::Pause(bool paused) {
-  engine::Services::Sound().SetPaused(paused);
+  engine::Services::Audio().SetPaused(paused);
   engine_.Pause(paused);
 }
 

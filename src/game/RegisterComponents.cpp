@@ -38,6 +38,7 @@
 #include "rules/level/BigCounter.h"
 #include "rules/level/Level.h"
 #include "rules/level/LevelCover.h"
+#include "rules/level/MuteToggle.h"
 #include "rules/level/RunHud.h"
 #include "rules/level/UI.h"
 #include "rules/machine/Blob.h"
@@ -47,7 +48,6 @@
 #include "rules/machine/Machine.h"
 #include "rules/machine/Plank.h"
 #include "rules/sound/MusicLoop.h"
-#include "rules/sound/MuteToggle.h"
 #include "rules/sound/SoundBank.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 
 class Field;
 

@@ -13,8 +13,8 @@ seed() {  # NAME FILE
 }
 seed scene "$repo/content/scene.json"
 for file in "$repo"/content/templates/*.json "$repo"/content/levels/*.json \
-            "$repo"/tests/content/fixtures/base/templates/*.json "$repo"/tests/content/fixtures/base/levels/*.json \
-            "$repo"/tests/content/fixtures/broken/*.json "$repo"/tests/content/fixtures/broken_tree/levels/*.json; do
+            "$repo"/tests/fixtures/content/base/templates/*.json "$repo"/tests/fixtures/content/base/levels/*.json \
+            "$repo"/tests/fixtures/content/broken/*.json "$repo"/tests/fixtures/content/broken_tree/levels/*.json; do
   seed "$(basename "$file" .json)" "$file"
 done
 echo "fuzz-seeds: $(ls "$out" | wc -l) seeds in $out"

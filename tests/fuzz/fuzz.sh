@@ -30,7 +30,7 @@ case "$mode" in
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     mkdir "$scratch/corpus"
-    # A crash is written to $TMPDIR (libFuzzer names the file); keep it under regressions/.
+    # A crash is written to $TMPDIR (libFuzzer names the file); keep it under tests/fixtures/regressions/.
     "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=32768 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="${TMPDIR:-/tmp}/$(basename "$target")-" "$scratch/corpus" "$seeds"
     ;;

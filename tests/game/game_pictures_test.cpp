@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-#include "RenderFixture.h"
-#include "RunFixture.h"
+#include "PictureRun.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,11 +13,11 @@ namespace {
 
 using engine::Color;
 using engine::Vec2;
+using picture_run::PictureRun;
 using render_fixture::CountNear;
 using render_fixture::Distance;
 using render_fixture::Luminance;
 using render_fixture::OffscreenRenderer;
-using run_fixture::RunFixture;
 
 constexpr int kWidth = 270, kHeight = 480;  // half the desktop window
 constexpr Color kWhite{1, 1, 1, 1};
@@ -48,11 +47,9 @@ Color Hex(unsigned rgb) {
 }
 
 TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
-  RunFixture run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })");
-  OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
-  ASSERT_TRUE(view.Ready());
-  view.Attach(false);
-  run.WaitForField();
+  PictureRun run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })", kWidth, kHeight);
+  ASSERT_TRUE(run.Ready());
+  OffscreenRenderer& view = run.View();
   run.Step(20);
   const engine::RgbaImage picture = view.Draw("start_prompt");
 
@@ -73,11 +70,9 @@ TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
 }
 
 TEST(GamePictures, JoystickShowsWhereTheFingerWentDown) {
-  RunFixture run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })");
-  OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
-  ASSERT_TRUE(view.Ready());
-  view.Attach(false);
-  run.WaitForField();
+  PictureRun run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })", kWidth, kHeight);
+  ASSERT_TRUE(run.Ready());
+  OffscreenRenderer& view = run.View();
   run.Step(20);  // the level's cover has faded
   run.Tap();
   const Vec2 finger(80, 120);
@@ -92,11 +87,9 @@ TEST(GamePictures, JoystickShowsWhereTheFingerWentDown) {
 TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
   int headlineInk[2] = {0, 0};
   for (const bool win : {true, false}) {
-    RunFixture run(win ? run_fixture::kShortRoadWon : run_fixture::kShortRoadLost);
-    OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
-    ASSERT_TRUE(view.Ready());
-    view.Attach(false);
-    run.WaitForField();
+    PictureRun run(win ? run_fixture::kShortRoadWon : run_fixture::kShortRoadLost, kWidth, kHeight);
+    ASSERT_TRUE(run.Ready());
+    OffscreenRenderer& view = run.View();
     run.Tap();
     run.RunToFinish();
     run.Step(190);  // the panel a second after the finish, its button two more on
@@ -121,11 +114,9 @@ TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
 TEST(GamePictures, DrawCallsOfALongRoadEqualThoseOfAShortOne) {
   engine::RenderStats stats[2];
   for (const int length : {100, 1000}) {
-    RunFixture run("{ \"Length\": " + std::to_string(length) + R"(, "_values": [4], "SkipRows": 4 })");
-    OffscreenRenderer view(run.Session().GetEngine(), 64, 112);
-    ASSERT_TRUE(view.Ready());
-    view.Attach(false);
-    run.WaitForField();
+    PictureRun run("{ \"Length\": " + std::to_string(length) + R"(, "_values": [4], "SkipRows": 4 })", 64, 112);
+    ASSERT_TRUE(run.Ready());
+    OffscreenRenderer& view = run.View();
     run.Step();
     view.DrawNow();
     stats[length == 100 ? 0 : 1] = view.Renderer().LastFrame();

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RenderFixture.h"
-#include "RunFixture.h"
+#include "PictureRun.h"
 #include "engine/render/Camera.h"
 
 namespace {
@@ -15,9 +14,9 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
+using picture_run::PictureRun;
 using render_fixture::Luminance;
 using render_fixture::OffscreenRenderer;
-using run_fixture::RunFixture;
 
 constexpr int kWidth = 390, kHeight = 844;
 
@@ -82,11 +81,10 @@ float MeanLuminance(const engine::RgbaImage& picture, const ScreenBox& box) {
 
 TEST(RoadPictures, TheRoadGoesOnUnderTheMachineAndBehindIt) {
   // Holes only in the centre column, so every other cell near the machine is road.
-  RunFixture run(R"({ "Length": 60, "_values": [4], "SkipRows": 4 })");
-  OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
-  ASSERT_TRUE(view.Ready());
-  view.Attach(false);
-  Field& field = run.WaitForField();
+  PictureRun run(R"({ "Length": 60, "_values": [4], "SkipRows": 4 })", kWidth, kHeight);
+  ASSERT_TRUE(run.Ready());
+  OffscreenRenderer& view = run.View();
+  Field& field = *run.CurrentField();
   run.Tap();
   run.Step(150);
   const engine::RgbaImage picture = view.Draw("road_under_the_machine");
@@ -107,11 +105,10 @@ TEST(RoadPictures, TheRoadGoesOnUnderTheMachineAndBehindIt) {
 }
 
 TEST(RoadPictures, AHoleIsAPitUntilItsStackFillsIt) {
-  RunFixture run(R"({ "Length": 12, "_values": [4], "SkipRows": 8 })");
-  OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
-  ASSERT_TRUE(view.Ready());
-  view.Attach(false);
-  Field& field = run.WaitForField();
+  PictureRun run(R"({ "Length": 12, "_values": [4], "SkipRows": 8 })", kWidth, kHeight);
+  ASSERT_TRUE(run.Ready());
+  OffscreenRenderer& view = run.View();
+  Field& field = *run.CurrentField();
   // The first hole: the first centre cell the road has no block in.
   Vec2 hole(0, 0);
   while (hole.y < 40 && field.GetObjectByGridPos(hole) != nullptr) ++hole.y;

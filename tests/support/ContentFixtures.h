@@ -8,10 +8,15 @@
 
 namespace content_fixtures {
 
-// tests/content/fixtures/<relative>. The folders come from CMake, so every translation
-// unit sees the same absolute path and the tests run from any build folder.
+// The tests' data fixtures live in tests/fixtures/: content trees and files under
+// content/, input files under input/, inputs the fuzzers once crashed on under
+// regressions/. The folder comes from CMake, so every translation unit sees the same
+// absolute path and the tests run from any build folder.
+inline std::filesystem::path FixturesFolder() { return ROADFILL_TEST_FIXTURES_DIR; }
+
+// tests/fixtures/content/<relative>.
 inline std::filesystem::path FixturePath(const std::string& relative) {
-  return std::filesystem::path(ROADFILL_TEST_FIXTURES_DIR) / relative;
+  return FixturesFolder() / "content" / relative;
 }
 
 // The repository's shipped content folder.

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/ui/NamedValue.h"
+#include "engine/content/NamedValue.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

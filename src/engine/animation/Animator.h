@@ -9,7 +9,7 @@
 #include "engine/animation/HumanBones.h"
 #include "engine/animation/LookAtIk.h"
 #include "engine/animation/TwoBoneIk.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 #include "engine/content/FieldDesc.h"
 #include "engine/content/Template.h"
 #include "engine/content/TemplateRef.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {

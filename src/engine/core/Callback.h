@@ -7,6 +7,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Tracked.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/LiveSet.h"
 #include "engine/ui/Button.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/PhysicsLayer.h"
 #include "engine/scene/Component.h"
 

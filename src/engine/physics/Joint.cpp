@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/content/ComponentFields.h"
+#include "engine/content/NamedValue.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/ui/NamedValue.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
 class btTypedConstraint;

@@ -8,6 +8,7 @@
 
 #include "engine/FrameSystem.h"
 #include "engine/core/Ray.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Tracked.h"
 #include "engine/physics/PhysicsLayer.h"
 #include "engine/physics/RaycastHit.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/ContentValue.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/render/SkinnedMesh.h"
 
 namespace engine {

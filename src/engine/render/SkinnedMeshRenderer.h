@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/render/HumanoidFigure.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMesh.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/core/Math.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/scene/Behaviour.h"
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Tracked.h"
 #include "engine/scene/FrameRoutine.h"
 

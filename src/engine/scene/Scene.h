@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"

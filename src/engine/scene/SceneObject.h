@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Tracked.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"

@@ -8,7 +8,7 @@ ScopedServices::ScopedServices(const ServiceSet& services) : previous_(Services:
   if (services.uuid != nullptr) next.uuid = services.uuid;
   if (services.analytics != nullptr) next.analytics = services.analytics;
   if (services.social != nullptr) next.social = services.social;
-  if (services.haptics != nullptr) next.haptics = services.haptics;
+  if (services.vibration != nullptr) next.vibration = services.vibration;
   if (services.audio != nullptr) next.audio = services.audio;
   Services::Install(next);
 }

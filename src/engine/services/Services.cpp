@@ -19,7 +19,7 @@ struct Defaults {
   ServiceEventLog events;
   RecordingAnalyticsSdk analytics{events};
   RecordingSocialSdk social{events};
-  RecordingVibration haptics;
+  RecordingVibration vibration;
   RecordingAudio audio;
 };
 
@@ -46,8 +46,10 @@ SocialSdk& Services::Social() { return installed_.social != nullptr ? *installed
 
 namespace engine {
 
-Vibration& Services::Haptics() { return installed_.haptics != nullptr ? *installed_.haptics : GetDefaults().haptics; }
+Vibration& Services::Vibration() {
+  return installed_.vibration != nullptr ? *installed_.vibration : GetDefaults().vibration;
+}
 
-Audio& Services::Sound() { return installed_.audio != nullptr ? *installed_.audio : GetDefaults().audio; }
+Audio& Services::Audio() { return installed_.audio != nullptr ? *installed_.audio : GetDefaults().audio; }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ struct ServiceSet {
   UuidGenerator* uuid = nullptr;
   AnalyticsSdk* analytics = nullptr;
   SocialSdk* social = nullptr;
-  Vibration* haptics = nullptr;
+  Vibration* vibration = nullptr;
   Audio* audio = nullptr;
 };
 
@@ -31,8 +31,9 @@ class Services {
   static UuidGenerator& Uuid();
   static AnalyticsSdk& Analytics();
   static SocialSdk& Social();
-  static Vibration& Haptics();
-  static Audio& Sound();
+  // Named as the types they return; qualified, since in here the names are the functions.
+  static engine::Vibration& Vibration();
+  static engine::Audio& Audio();
 
   // What is installed now (null entries: the defaults).
   static ServiceSet Installed() { return installed_; }

@@ -2,9 +2,6 @@
 
 #include <cstdint>
 
-// Game code reads the running clock through Time.
-#include "engine/time/Time.h"
-
 namespace engine {
 
 // Frame time, game clock and the target frame rate. The game logic uses whatever frame

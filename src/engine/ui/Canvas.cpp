@@ -6,9 +6,9 @@
 
 #include "engine/Engine.h"
 #include "engine/content/ComponentFields.h"
+#include "engine/content/NamedValue.h"
 #include "engine/scene/LiveSet.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/NamedValue.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/content/ComponentFields.h"
-#include "engine/ui/NamedValue.h"
+#include "engine/content/NamedValue.h"
 
 namespace engine {
 

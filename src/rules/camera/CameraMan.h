@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "rules/framework/Singleton.h"
 

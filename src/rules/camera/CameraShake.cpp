@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/LiveSet.h"
-#include "engine/time/Time.h"
 
 void CameraShake::DescribeFields(engine::ComponentFields<CameraShake>& fields) {
   fields.Field("maxOffset", &CameraShake::maxOffset);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Time.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Time.h"
 
 void SquashPulse::Play(engine::SceneObject& object, Kind kind, float amount, float seconds) {
   if (!(seconds > 0.0f) || !std::isfinite(amount)) return;

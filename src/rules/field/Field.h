@@ -7,7 +7,7 @@
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Math.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "rules/field/GridPositionHash.h"
 #include "rules/field/RoadBlock.h"
 #include "rules/field/Worksite.h"

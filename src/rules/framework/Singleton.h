@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "rules/framework/SingletonRecords.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Callback.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Brenvik {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "rules/framework/Singleton.h"
 
 namespace engine {

@@ -1,5 +1,8 @@
 #include "rules/level/Level.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/core/Log.h"
@@ -11,6 +14,25 @@
 #include "rules/level/BigCounter.h"
 #include "rules/level/UI.h"
 
+namespace {
+
+// Each level of the chain from first, in order, once: a chain that loops back (the
+// last level's Next naming an earlier one) ends where it would repeat. visit returns
+// false to stop.
+template <class Visit>
+void ForEachLevelOnce(const engine::TemplateRef<::Field>& first, Visit visit) {
+  std::vector<const engine::Template*> seen;
+  for (engine::TemplateRef<::Field> t = first; t.IsSet();) {
+    if (std::find(seen.begin(), seen.end(), t.Get()) != seen.end()) return;
+    seen.push_back(t.Get());
+    if (!visit(t)) return;
+    const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
+    t = next != nullptr ? *next : engine::TemplateRef<::Field>();
+  }
+}
+
+}  // namespace
+
 void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
   fields.Field("_firstField", &Level::_firstField).Required();
   // Levels of the chain that load but cannot play as meant: lint warns, the game runs.
@@ -20,19 +42,15 @@ void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
     const engine::PreparedComponent* spawns = out.Sibling(typeid(SpawnTemplates));
     const auto* burger = spawns != nullptr ? spawns->Value<engine::TemplateRef<::Burger>>("Burger") : nullptr;
     const bool hasBurger = burger != nullptr && burger->IsSet();
-    std::vector<const engine::Template*> seen;
-    for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
-      if (std::find(seen.begin(), seen.end(), t.Get()) != seen.end()) break;
-      seen.push_back(t.Get());
+    ForEachLevelOnce(*first, [&](const engine::TemplateRef<::Field>& t) {
       if (!::Field::TemplateLaysAHole(t))
         out.Warn("_firstField", "level '" + t.Get()->Name() + "' lays no hole: it can never be won");
       const auto* rows = t.FieldValue<std::vector<std::int32_t>>("_burgers");
       if (!hasBurger && rows != nullptr && !rows->empty())
         out.Warn("_firstField", "level '" + t.Get()->Name() + "' throws food at " + std::to_string(rows->size()) +
                                     " rows, but SpawnTemplates.Burger is not set: none flies");
-      const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
-      t = next != nullptr ? *next : engine::TemplateRef<::Field>();
-    }
+      return true;
+    });
   });
   // A chase car is picked from the SpawnTemplates' cars beside Level: a chain that asks
   // for one needs at least one.
@@ -41,18 +59,13 @@ void Level::DescribeFields(engine::ComponentFields<Level>& fields) {
     const engine::PreparedComponent* spawns = out.Sibling(typeid(SpawnTemplates));
     const auto* carList = spawns != nullptr ? spawns->Value<std::vector<engine::TemplateRef<::Car>>>("cars") : nullptr;
     if (first == nullptr || !first->IsSet() || (carList != nullptr && !carList->empty())) return;
-    std::vector<const engine::Template*> seen;
-    for (engine::TemplateRef<::Field> t = *first; t.IsSet();) {
-      if (std::find(seen.begin(), seen.end(), t.Get()) != seen.end()) break;
-      seen.push_back(t.Get());
-      if (const bool* chase = t.FieldValue<bool>("ChaseCarEnabled"); chase != nullptr && *chase) {
-        out.Fail("_firstField",
-                 "no car templates (SpawnTemplates.cars), but level '" + t.Get()->Name() + "' has a chase car");
-        return;
-      }
-      const auto* next = t.FieldValue<engine::TemplateRef<::Field>>("Next");
-      t = next != nullptr ? *next : engine::TemplateRef<::Field>();
-    }
+    ForEachLevelOnce(*first, [&](const engine::TemplateRef<::Field>& t) {
+      const bool* chase = t.FieldValue<bool>("ChaseCarEnabled");
+      if (chase == nullptr || !*chase) return true;
+      out.Fail("_firstField",
+               "no car templates (SpawnTemplates.cars), but level '" + t.Get()->Name() + "' has a chase car");
+      return false;
+    });
   });
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/content/TemplateRef.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/FrameRoutine.h"
 #include "rules/framework/Singleton.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

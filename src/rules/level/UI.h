@@ -5,7 +5,7 @@
 
 #include "engine/core/Callback.h"
 #include "engine/core/Math.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "rules/framework/Singleton.h"
 
 namespace engine {

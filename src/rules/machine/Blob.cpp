@@ -53,7 +53,7 @@ void Blob::Update() {
   _t += engine::Time::Delta() * 5.0f;
   if (_t >= 1.0f) {
     Spread();
-    engine::Services::Haptics().Vibrate(kLandingVibrationMs);
+    engine::Services::Vibration().Vibrate(kLandingVibrationMs);
     GameFeel::BlobLanded(Object(), level, _worksite.Get() != nullptr && level >= _worksite->HoleCompleteLevel());
   }
 }

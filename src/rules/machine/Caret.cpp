@@ -53,7 +53,7 @@ void Caret::Update() {
       blob->AnimDown();
       field->SetBlockAt(machine->Position(), &blob->Object());
     }
-    engine::Services::Haptics().Vibrate(kStackVibrationMs);
+    engine::Services::Vibration().Vibrate(kStackVibrationMs);
     GameFeel::StackDropped();
   } else if (const Blob* below = _bottomObject->GetComponent<Blob>();
              below && below->level < field->HoleCompleteLevel()) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
 

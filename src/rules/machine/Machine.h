@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

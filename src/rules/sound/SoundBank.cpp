@@ -34,7 +34,7 @@ constexpr std::array<int, 15> kScaleSteps = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 1
 }  // namespace
 
 void SoundBank::Awake() {
-  RegisterAll(engine::Services::Sound());
+  RegisterAll(engine::Services::Audio());
   SoundSettings::ApplySaved();
 }
 
@@ -66,5 +66,5 @@ void SoundBank::RegisterAll(engine::Audio& audio) {
 }
 
 void SoundBank::Play(GameSound sound, float pitch, float volume) {
-  engine::Services::Sound().Play(GameSoundName(sound), Gain(sound) * volume, pitch);
+  engine::Services::Audio().Play(GameSoundName(sound), Gain(sound) * volume, pitch);
 }

@@ -23,7 +23,7 @@ struct DesktopOptions {
   std::filesystem::path settingsDir;  // empty: the user's config directory
 };
 
-// false with a one-line reason in error.
+// false with a one-line reason in error. New options are one row in DesktopOptions.cpp's table.
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::string& error);
 std::string DesktopOptionHelp();
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "shell/headless/SimPicture.h"
+#include "shell/headless/SimPictures.h"
 
 namespace game {
 

@@ -7,13 +7,19 @@
 
 #include "engine/backend/offscreen/OffscreenFrames.h"
 #include "engine/render/RenderStats.h"
-#include "shell/headless/SimPicture.h"
 
 namespace engine {
 class Engine;
 }
 
 namespace game {
+
+// One picture of roadfill sim --render: the frame it shows and the PNG it goes to.
+// A picture given with no --screenshot has an empty path; one with no --at-frame, frame 0.
+struct SimPicture {
+  std::string path;
+  long long frame = 0;  // frames count from 1
+};
 
 // roadfill sim --render: the run's frames drawn offscreen (EGL, no window) and the
 // asked-for ones saved as PNG. Only the frames a picture is taken at are drawn (or

@@ -2,6 +2,7 @@
 // slim at none, carried by its bones, and deformed again only when something moved.
 #include <gtest/gtest.h>
 
+#include "HandBuiltRig.h"
 #include "TestWorld.h"
 #include "engine/animation/HumanBones.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -12,26 +13,13 @@ namespace {
 using engine::Vec3;
 using testing_support::TestWorld;
 
-// The shipped rig's rest pose, bone by bone (parent, position).
+// The body wrapped around the hand-built rig.
 struct Figure {
   explicit Figure(TestWorld& world) {
-    engine::SceneObject& root = world.Create("Hero");
-    auto bone = [&](const char* name, engine::SceneObject& parent, Vec3 at) -> engine::SceneObject& {
-      engine::SceneObject& b = world.Create(name, &parent);
-      b.GetTransform().SetLocalPosition(at);
-      return b;
-    };
-    engine::SceneObject& hips = bone("Hips", root, {0, 0.3f, 0});
-    engine::SceneObject& chest = bone("Chest", bone("Spine", hips, {0, 0.35f, 0}), {0, 0.4f, 0});
-    bone("Head", bone("Neck", chest, {0, 0.5f, 0}), {0, 0.2f, 0});
-    for (const float side : {-1.0f, 1.0f}) {
-      const std::string s = side < 0 ? "Left" : "Right";
-      engine::SceneObject& upperArm = bone((s + "UpperArm").c_str(), chest, {0.52f * side, 0.38f, 0});
-      bone((s + "Hand").c_str(), bone((s + "LowerArm").c_str(), upperArm, {0.08f * side, -0.55f, 0}),
-           {0.04f * side, -0.52f, 0});
-      engine::SceneObject& upperLeg = bone((s + "UpperLeg").c_str(), hips, {0.26f * side, -0.08f, 0});
-      bone((s + "Foot").c_str(), bone((s + "LowerLeg").c_str(), upperLeg, {0, -0.58f, 0}), {0, -0.56f, 0});
-    }
+    const hand_built_rig::Rig rig = hand_built_rig::Build(world.GetScene());
+    engine::SceneObject& root = *rig.root;
+    engine::SceneObject& hips = *rig.hips;
+    engine::SceneObject& chest = *rig.chest;
     renderer = &world.Create("Figure", &root).AddComponent<engine::SkinnedMeshRenderer>();
     std::string error;
     auto built = engine::HumanoidFigure::Build(renderer->GetTransform(), hips.GetTransform(), {}, error);

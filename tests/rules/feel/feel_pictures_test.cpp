@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "RenderFixture.h"
-#include "RunFixture.h"
+#include "PictureRun.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,9 +12,9 @@ namespace {
 
 using engine::Color;
 using engine::Vec2;
+using picture_run::PictureRun;
 using render_fixture::CountNear;
 using render_fixture::OffscreenRenderer;
-using run_fixture::RunFixture;
 
 constexpr int kWidth = 270, kHeight = 480;
 
@@ -38,11 +37,9 @@ Box BoxOf(const std::string& pathUnderCanvas) {
 }
 
 TEST(FeelPictures, TheHudAndTheSoundToggleShowAtTheTopDuringTheRun) {
-  RunFixture run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })");
-  OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
-  ASSERT_TRUE(view.Ready());
-  view.Attach(false);
-  run.WaitForField();
+  PictureRun run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })", kWidth, kHeight);
+  ASSERT_TRUE(run.Ready());
+  OffscreenRenderer& view = run.View();
   run.Tap();
   run.Step(200);  // half way along the road
   view.Attach(true);

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "ScreensFixture.h"
 #include "rules/level/BigCounter.h"
-#include "screens_fixture.h"
 
 namespace {
 

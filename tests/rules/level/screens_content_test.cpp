@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ContentFixtures.h"
+#include "ScreensFixture.h"
 #include "TestWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -17,7 +18,6 @@
 #include "rules/camera/CameraMan.h"
 #include "rules/field/Field.h"
 #include "rules/joystick/JoystickWidget.h"
-#include "screens_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // first level, a failure replayed, a win left for the next level.
 #include <gtest/gtest.h>
 
+#include "ScreensFixture.h"
 #include "engine/core/Log.h"
-#include "screens_fixture.h"
 
 namespace {
 

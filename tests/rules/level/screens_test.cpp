@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ScreensFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "rules/camera/CameraMan.h"
 #include "rules/level/BigCounter.h"
-#include "screens_fixture.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 // The pictures land in render-shots/ (hero_*.png).
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
-#include "RunFixture.h"
+#include "PictureRun.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "rules/machine/Hero.h"
@@ -13,8 +12,8 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
+using picture_run::PictureRun;
 using render_fixture::OffscreenRenderer;
-using run_fixture::RunFixture;
 
 constexpr int kWidth = 390, kHeight = 844;
 
@@ -44,12 +43,10 @@ engine::Transform& Bone(Hero& hero, engine::HumanBodyBones bone) {
 }
 
 TEST(HeroPictures, FatAndSlimDifferOnScreenAndTheHatStaysOnHisHead) {
-  RunFixture run(R"({ "Length": 60, "_values": [4], "SkipRows": 4 })");
-  OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
-  ASSERT_TRUE(view.Ready());
-  run.WaitForField();
+  PictureRun run(R"({ "Length": 60, "_values": [4], "SkipRows": 4 })", kWidth, kHeight);
+  ASSERT_TRUE(run.Ready());
+  OffscreenRenderer& view = run.View();
   run.Tap();
-  view.Attach(false);
   run.Step(60);
   Hero& hero = *run.TheMachine()._hero.Get();
   int suits[3] = {};
@@ -75,11 +72,9 @@ TEST(HeroPictures, FatAndSlimDifferOnScreenAndTheHatStaysOnHisHead) {
 
 TEST(HeroPictures, TheJumpAndTheFallAreInViewAndTheRagDollRestsOnTheRoad) {
   for (const bool won : {true, false}) {
-    RunFixture run(won ? run_fixture::kShortRoadWon : run_fixture::kShortRoadLost);
-    OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
-    ASSERT_TRUE(view.Ready());
-    view.Attach(false);
-    run.WaitForField();
+    PictureRun run(won ? run_fixture::kShortRoadWon : run_fixture::kShortRoadLost, kWidth, kHeight);
+    ASSERT_TRUE(run.Ready());
+    OffscreenRenderer& view = run.View();
     run.Tap();
     run.RunToFinish();
     run.Step(won ? 30 : 20);

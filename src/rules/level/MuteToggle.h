@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/time/Time.h"
+#include "engine/Time.h"
 
 #include "engine/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "rules/sound/MuteToggle.h"
+#include "rules/level/MuteToggle.h"
 
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
@@ -20,7 +20,7 @@ void MuteToggle::Awake() {
 }
 
 void MuteToggle::Toggle() {
-  const bool muted = !engine::Services::Sound().Muted();
+  const bool muted = !engine::Services::Audio().Muted();
   SoundSettings::SetMuted(muted);
   // Coming back on, the tap itself is the first thing heard.
   if (!muted) GameFeel::ScreenTapped();
@@ -28,7 +28,7 @@ void MuteToggle::Toggle() {
 }
 
 void MuteToggle::ShowState() {
-  const bool muted = engine::Services::Sound().Muted();
+  const bool muted = engine::Services::Audio().Muted();
   for (const auto& [icon, shown] : {std::pair{&_soundOn, !muted}, std::pair{&_soundOff, muted}}) {
     engine::SceneObject* object = icon->Get();
     if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);

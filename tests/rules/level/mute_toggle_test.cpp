@@ -81,10 +81,10 @@ TEST(MuteToggle, ItsTapMutesWithoutStartingTheRunAndSurvivesARestart) {
   testing_support::TempDir dir;
   {
     Start start(dir.Path());
-    EXPECT_FALSE(engine::Services::Sound().Muted());
+    EXPECT_FALSE(engine::Services::Audio().Muted());
     EXPECT_FALSE(start.IconShowsOff());
     start.TapAt(start.Toggle());
-    EXPECT_TRUE(engine::Services::Sound().Muted());
+    EXPECT_TRUE(engine::Services::Audio().Muted());
     EXPECT_TRUE(start.IconShowsOff());
     EXPECT_EQ(start.TheField().State(), Field::MyState::idle) << "the prompt still waits";
     EXPECT_TRUE(Script::UI::Instance()->WaitsForTap());
@@ -95,19 +95,19 @@ TEST(MuteToggle, ItsTapMutesWithoutStartingTheRunAndSurvivesARestart) {
     start.TapAt(start.Toggle());  // during the run: the joystick never sees it
     EXPECT_EQ(JoystickWidget::Instance()->Delta(), Vec2(0.0f));
     start.TapAt(start.Toggle());
-    EXPECT_TRUE(engine::Services::Sound().Muted());
+    EXPECT_TRUE(engine::Services::Audio().Muted());
   }
   {
     Start again(dir.Path());
-    EXPECT_TRUE(engine::Services::Sound().Muted()) << "the saved choice";
+    EXPECT_TRUE(engine::Services::Audio().Muted()) << "the saved choice";
     EXPECT_TRUE(again.IconShowsOff());
     again.TapAt(again.Toggle());
-    EXPECT_FALSE(engine::Services::Sound().Muted());
+    EXPECT_FALSE(engine::Services::Audio().Muted());
     EXPECT_EQ(again.Sound().Count("tap"), 1) << "coming back on, the tap is heard";
   }
   {
     Start third(dir.Path());
-    EXPECT_FALSE(engine::Services::Sound().Muted());
+    EXPECT_FALSE(engine::Services::Audio().Muted());
   }
 }
 
