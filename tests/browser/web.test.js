@@ -120,6 +120,8 @@ test('the page loads on a phone, fills the screen at its pixel ratio and draws i
   });
   assert.deepStrictEqual(canvas, { width: 1170, height: 2532, cssWidth: 390, cssHeight: 844, scrollable: false });
   assert.strictEqual(state.devicePixelRatio, 3);
+  // The level-change cover (one flat navy) fades out over the first frames of the level.
+  await phone.waitFor('the cover to fade', (s) => s.frames >= state.frames + 40);
   await phone.page.evaluate(() => window.roadfillTest.sampleFrame());
   const sampled = await phone.waitFor('a sampled frame', (s) => s.sampledColours >= 0);
   assert.ok(sampled.sampledColours > 1, 'the first frames are one flat colour');

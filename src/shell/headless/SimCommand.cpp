@@ -63,7 +63,8 @@ const OptionTable<SimOptions>& Options() {
        NonEmpty(&SimOptions::replayPath)},
       {"--audio-out", "FILE", "mix the run's sounds into FILE (.wav, mono, 44.1 kHz)",
        NonEmpty(&SimOptions::audioOutPath)},
-      {"--audio-only", "SOUND", "with --audio-out: mix only that one of the game's sounds (music, tap, ...), to measure it",
+      {"--audio-only", "SOUND",
+       "with --audio-out: mix only that one of the game's sounds (music, tap, ...), to measure it",
        [](SimOptions& o, const std::string& v) {
          o.audioOnly = v;
          return std::find(kGameSoundNames.begin(), kGameSoundNames.end(), v) != kGameSoundNames.end();
