@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/core/CapturingLogSink.h"
 #include "rules/framework/Pauser.h"
 #include "rules/framework/SingletonRecords.h"

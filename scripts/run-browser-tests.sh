@@ -3,7 +3,9 @@
 # Debian's Chromium as a phone. Screenshots go to build/web/browser-artifacts.
 #   scripts/run-browser-tests.sh [--screenshots] [TEST_NAME_WORD...]
 # --screenshots: once every test chosen has passed, the phone pictures of the start
-# prompt, the steering and the results screen are copied to docs/screenshots/web-phone-*.png.
+# prompt, the steering and the results screen are copied to docs/screenshots/web-phone-*.png,
+# the installed app's start to web-app-start.png and the playable ad's end panel with its
+# store button to web-ad-end-panel.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 screenshots=
@@ -32,4 +34,6 @@ status=0
 copy_shot 01-loaded web-phone-start || status=1
 copy_shot 03-dragged-right web-phone-steering || status=1
 copy_shot 07-level-completed web-phone-level-completed || status=1
+copy_shot app-start web-app-start || status=1
+copy_shot ad-end-panel web-ad-end-panel || status=1
 exit $status

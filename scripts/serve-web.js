@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Serves the web build's page folder over HTTP, for ./play --web and the browser tests.
 //   node scripts/serve-web.js DIR [--host 127.0.0.1] [--port 0]
-// Port 0 takes a free one. Prints "serving DIR at http://HOST:PORT/" once listening.
+// Port 0 takes a free one. Prints "serving DIR at http://HOST:PORT/" once listening,
+// then the address of each page the folder holds.
 // Only files inside DIR are served (GET and HEAD); nothing is listed or written.
 'use strict';
 const fs = require('fs');
@@ -14,6 +15,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
 };
 
@@ -92,6 +94,15 @@ if (require.main === module) {
   }
   serve(options.dir, options.host, options.port).then(({ url }) => {
     console.log('serving ' + options.dir + ' at ' + url);
+    // The pages the folder holds (the web build's), one line each.
+    const pages = [
+      ['roadfill.html', 'the game, installable as an app (Add to Home screen; plays offline once loaded)'],
+      ['roadfill-single.html', 'the single file'],
+      ['roadfill-ad.html', 'the playable ad (starts at once outside an ad container)'],
+    ];
+    for (const [file, what] of pages) {
+      if (fs.existsSync(path.join(options.dir, file))) console.log('  ' + url + file + '  ' + what);
+    }
   }, (error) => {
     console.error('serve-web: ' + error.message);
     process.exit(1);

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/FramePhase.h"
 #include "engine/FrameSystem.h"
-#include "engine/Time.h"
 #include "engine/core/Random.h"
 #include "engine/input/PointerClaims.h"
 #include "engine/input/PointerState.h"
+#include "engine/render/Sky.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
 
@@ -37,6 +38,10 @@ class Engine {
   ScreenSize& Screen() { return screen_; }
   // What of the screen a phone's notch or home bar may hide (none unless a shell says).
   SafeAreaInsets& SafeArea() { return safeArea_; }
+  // The sky the scene asked for last (a Sky component), which the renderer draws over
+  // its own; none until one asks.
+  const std::optional<SkyLook>& Sky() const { return sky_; }
+  void SetSky(std::optional<SkyLook> sky) { sky_ = sky; }
 
   void SetPointerSource(PointerSource* source) { pointerSource_ = source; }
   void SetPhysics(FrameSystem* physics) { physics_ = physics; }
@@ -68,6 +73,7 @@ class Engine {
   PointerClaims pointerClaims_;  // the overlay buttons' presses
   ScreenSize screen_;
   SafeAreaInsets safeArea_;
+  std::optional<SkyLook> sky_;
   Scene scene_;
   PointerSource* pointerSource_ = nullptr;
   FrameSystem* physics_ = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextureScroll.h"
 #include "engine/ui/Button.h"
@@ -40,6 +41,7 @@
 #include "rules/level/LevelCover.h"
 #include "rules/level/MuteToggle.h"
 #include "rules/level/RunHud.h"
+#include "rules/level/StoreButton.h"
 #include "rules/level/UI.h"
 #include "rules/machine/Blob.h"
 #include "rules/machine/Caret.h"
@@ -57,6 +59,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   // Engine
   registry.Register<engine::MeshRenderer>("MeshRenderer");
   registry.Register<engine::Camera>("Camera");
+  registry.Register<engine::Sky>("Sky");
   registry.Register<engine::BoxCollider>("BoxCollider");
   registry.Register<engine::SphereCollider>("SphereCollider");
   registry.Register<engine::CapsuleCollider>("CapsuleCollider");
@@ -117,6 +120,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<LevelCover>("LevelCover");
   registry.Register<MusicLoop>("MusicLoop");
   registry.Register<FillStreak>("FillStreak");
+  registry.Register<StoreButton>("StoreButton");
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -66,6 +67,20 @@ auto Number(T Options::*member, std::type_identity_t<T> lowest = std::numeric_li
             std::type_identity_t<T> highest = std::numeric_limits<T>::max()) {
   return [member, lowest, highest](Options& o, const std::string& v) {
     return ParseNumber(v, o.*member) && o.*member >= lowest && o.*member <= highest;
+  };
+}
+
+// One of a few words, each standing for a value:
+// OneOf(&Options::speed, {{"slow", Speed::slow}, {"fast", Speed::fast}}).
+template <class Options, class T>
+auto OneOf(T Options::*member, std::vector<std::pair<std::string, T>> words) {
+  return [member, words = std::move(words)](Options& o, const std::string& v) {
+    for (const auto& [word, value] : words) {
+      if (v != word) continue;
+      o.*member = value;
+      return true;
+    }
+    return false;
   };
 }
 

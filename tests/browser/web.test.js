@@ -2,9 +2,10 @@
 // The web build played in Debian's Chromium (WebGL2 on SwiftShader) as on a phone:
 // a touch screen, 390 x 844 CSS pixels at devicePixelRatio 3.
 //   node web.test.js PAGE_DIR ARTIFACT_DIR [TEST_NAME...]
-// PAGE_DIR holds roadfill.html (+ .js, .wasm, .data) and roadfill-single.html. Each
-// step saves a screenshot in ARTIFACT_DIR. The page's state is read through its test
-// hook, window.roadfillTest (docs/web.md).
+// PAGE_DIR holds roadfill.html (+ .js, .wasm, .data, the app's files), roadfill-single.html
+// and roadfill-ad.html; the installed app's and the playable ad's tests are in app.test.js
+// and ad.test.js. Each step saves a screenshot in ARTIFACT_DIR. The page's state is read
+// through its test hook, window.roadfillTest (docs/web.md).
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
@@ -303,6 +304,13 @@ test('a run recorded natively plays back in the page to the same outcome', async
   phone.checkNoErrors();
   await phone.close();
 });
+
+// The other *.test.js files here add their tests through the same helpers:
+// module.exports = (test, helpers) => { test('...', async (env) => { ... }); }.
+const helpers = { pageDir, artifactDir, openPhone, load, tapToStart, setHidden, drag, serve };
+for (const file of fs.readdirSync(__dirname).filter((name) => name.endsWith('.test.js')).sort()) {
+  if (file !== path.basename(__filename)) require(path.join(__dirname, file))(test, helpers);
+}
 
 async function main() {
   const { server, url } = await serve(pageDir, '127.0.0.1', 0);

@@ -25,7 +25,7 @@ game::Outcome FirstOutcome(const std::string& levelText, double dt) {
 
 TEST(FrameRateTable, EveryShippedLevelIsWonAtSixtyAndAtTenFramesASecond) {
   const std::vector<ShippedLevel> levels = shipped_levels::AloneInTheChain(content_fixtures::ShippedContent());
-  ASSERT_EQ(levels.size(), 13u);
+  ASSERT_EQ(levels.size(), 23u);
 
   std::printf("%-10s %-14s %-14s\n", "level", "won at 60 fps", "won at 10 fps");
   for (const ShippedLevel& level : levels) {

@@ -51,7 +51,7 @@ TEST(ShippedContent, TheChainHoldsEveryLevelOnceAndEnds) {
 // None is trivial: every level lays holes, and from the third level on at most half
 // of them lie in the centre lane, where a machine that is never steered fills them
 // (randomOrder levels are laid with a few seeds).
-TEST(ShippedContent, NoLevelIsWonWithoutSteeringAfterTheSecond) {
+TEST(ShippedContent, NoLevelIsWonWithoutSteeringAfterTheFirst) {
   game::GameContent content;
   ASSERT_TRUE(content.Load(content_fixtures::ShippedContent())) << content.ProblemText();
   const std::vector<engine::TemplateRef<Field>> chain = Chain(content);
@@ -65,7 +65,7 @@ TEST(ShippedContent, NoLevelIsWonWithoutSteeringAfterTheSecond) {
       for (const auto& [cell, object] : field->Road())
         if (cell.x == 0.0f && !object) ++centre;
       EXPECT_GT(field->HolesTotal(), 5);
-      if (i >= 2) {
+      if (i >= 1) {
         EXPECT_LE(2 * centre, field->HolesTotal());
       }
       const bool* random = chain[i].FieldValue<bool>("randomOrder");

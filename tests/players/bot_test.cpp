@@ -1,5 +1,5 @@
 // The shipped levels against the bot: every one is won by steering, and from the
-// third on none is won with the joystick at rest.
+// second on none is won with the joystick at rest.
 #include "players/Bot.h"
 
 #include <gtest/gtest.h>
@@ -37,20 +37,19 @@ std::vector<game::Outcome> PlayOutcomes(int count, bool steer, std::uint64_t see
 }
 
 TEST(Bot, WinsEveryShippedLevel) {
-  const std::vector<game::Outcome> outcomes = PlayOutcomes(13, true, 1);
-  ASSERT_EQ(outcomes.size(), 13u);
+  const std::vector<game::Outcome> outcomes = PlayOutcomes(23, true, 1);
+  ASSERT_EQ(outcomes.size(), 23u);
   for (const game::Outcome& o : outcomes) EXPECT_TRUE(o.won) << o.ToJson();
-  EXPECT_EQ(outcomes.back().level, 13);
+  EXPECT_EQ(outcomes.back().level, 23);
 }
 
-TEST(Bot, WithTheJoystickAtRestTheThirdLevelIsLostAndReplayed) {
-  const std::vector<game::Outcome> outcomes = PlayOutcomes(4, false, 1);
-  ASSERT_EQ(outcomes.size(), 4u);
+TEST(Bot, WithTheJoystickAtRestTheSecondLevelIsLostAndReplayed) {
+  const std::vector<game::Outcome> outcomes = PlayOutcomes(3, false, 1);
+  ASSERT_EQ(outcomes.size(), 3u);
   EXPECT_TRUE(outcomes[0].won);
-  EXPECT_TRUE(outcomes[1].won);
-  for (int i : {2, 3}) {
+  for (int i : {1, 2}) {
     EXPECT_FALSE(outcomes[i].won) << outcomes[i].ToJson();
-    EXPECT_EQ(outcomes[i].level, 3);
+    EXPECT_EQ(outcomes[i].level, 2);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/LiveSet.h"
 #include "engine/scene/Transform.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/FrameClock.h"

@@ -10,6 +10,7 @@ ScopedServices::ScopedServices(const ServiceSet& services) : previous_(Services:
   if (services.social != nullptr) next.social = services.social;
   if (services.vibration != nullptr) next.vibration = services.vibration;
   if (services.audio != nullptr) next.audio = services.audio;
+  if (services.store != nullptr) next.store = services.store;
   Services::Install(next);
 }
 

@@ -21,6 +21,7 @@ struct Defaults {
   RecordingSocialSdk social{events};
   RecordingVibration vibration;
   RecordingAudio audio;
+  NoStorePage store;
 };
 
 Defaults& GetDefaults() {
@@ -51,5 +52,11 @@ Vibration& Services::Vibration() {
 }
 
 Audio& Services::Audio() { return installed_.audio != nullptr ? *installed_.audio : GetDefaults().audio; }
+
+}  // namespace engine
+
+namespace engine {
+
+StorePage& Services::StorePage() { return installed_.store != nullptr ? *installed_.store : GetDefaults().store; }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/SocialSdk.h"
+#include "engine/services/StorePage.h"
 #include "engine/services/UuidGenerator.h"
 #include "engine/services/Vibration.h"
 
@@ -12,7 +13,8 @@ namespace engine {
 // The services a device may lack, as one set of non-owned pointers. A null entry
 // stands for the default: settings in memory, the nil-UUID stand-in, and the
 // recording analytics and social services (log only), a vibration motor that
-// only counts its calls, and a sound output that only counts its requests.
+// only counts its calls, a sound output that only counts its requests, and no store
+// page.
 struct ServiceSet {
   SettingsStore* settings = nullptr;
   UuidGenerator* uuid = nullptr;
@@ -20,6 +22,7 @@ struct ServiceSet {
   SocialSdk* social = nullptr;
   Vibration* vibration = nullptr;
   Audio* audio = nullptr;
+  StorePage* store = nullptr;
 };
 
 // Where game code reaches the services, at the point of use: Services::Settings(),
@@ -34,6 +37,7 @@ class Services {
   // Named as the types they return; qualified, since in here the names are the functions.
   static engine::Vibration& Vibration();
   static engine::Audio& Audio();
+  static engine::StorePage& StorePage();
 
   // What is installed now (null entries: the defaults).
   static ServiceSet Installed() { return installed_; }

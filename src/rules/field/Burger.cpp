@@ -1,5 +1,6 @@
 #include "rules/field/Burger.h"
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/LiveSet.h"

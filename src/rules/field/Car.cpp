@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
 #include "rules/field/Worksite.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameClock.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"

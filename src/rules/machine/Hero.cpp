@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/physics/Collider.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"

@@ -6,6 +6,7 @@
 
 #include "rules/sound/GameSound.h"
 #include "shell/OptionTable.h"
+#include "shell/headless/LevelTrials.h"
 #include "shell/headless/SimRun.h"
 
 namespace game {
@@ -37,6 +38,27 @@ bool SetAtFrame(SimOptions& o, const std::string& text) {
   return true;
 }
 
+bool SetPlayer(SimOptions& o, const std::string& name) {
+  o.bot = name == "bot";
+  o.human = name == "human";
+  return o.bot || o.human;
+}
+
+// --trials plays levels of its own, by a player, with nothing recorded or replayed.
+bool CheckTrials(const SimOptions& options, std::string& error) {
+  if (options.trials == 0) {
+    if (options.firstLevel != 1) error = "--first-level needs --trials";
+    return options.firstLevel == 1;
+  }
+  if (options.levels == 0 || options.firstLevel > options.levels)
+    error = "--trials needs --levels K, at least --first-level";
+  else if (!options.bot && !options.human)
+    error = "--trials needs a player (--player human or --player bot)";
+  else if (!options.recordPath.empty() || !options.replayPath.empty() || options.render)
+    error = "--trials plays on its own: no --record, --replay or --render";
+  return error.empty();
+}
+
 // roadfill sim's options, one row each (roadfill sim --help prints them in this order).
 const OptionTable<SimOptions>& Options() {
   static const OptionTable<SimOptions> options = {
@@ -53,6 +75,15 @@ const OptionTable<SimOptions>& Options() {
       {"--bot", nullptr, "the bot plays: taps the screens and steers through pointer events", Switch(&SimOptions::bot)},
       {"--bot-taps-only", nullptr, "with --bot: tap the screens, leave the joystick at rest",
        Switch(&SimOptions::botTapsOnly)},
+      {"--player", "NAME",
+       "who plays: bot (the perfect bot, as --bot) or human (a person's reaction time, speed and aim)", SetPlayer,
+       "bot or human"},
+      {"--trials", "N",
+       "with --levels K and --player: play each of the first K levels N times, each in a fresh game from its start "
+       "prompt; one JSON line a level (win rate, mean progress, mean seconds from the tap to the finish)",
+       Number(&SimOptions::trials, 1, 100000)},
+      {"--first-level", "F", "with --trials: begin at level F (1), so levels F to K are played",
+       Number(&SimOptions::firstLevel, 1)},
       {"--levels", "K", "stop after K level outcomes, one JSON line each", Number(&SimOptions::levels, 1)},
       {"--stats", nullptr,
        "print the resident memory (VmRSS) after 50 and 500 level outcomes and at exit; with --render also each "
@@ -72,6 +103,8 @@ const OptionTable<SimOptions>& Options() {
        "one of the game's sounds (src/rules/sound/GameSound.h)"},
       {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)", NonEmpty(&SimOptions::settingsDir)},
       {"--render", nullptr, "draw the frames offscreen (EGL, no window), for pictures", Switch(&SimOptions::render)},
+      {"--no-overlay", nullptr, "with --render: leave the screen overlay out of the frames (the web app's icons)",
+       Switch(&SimOptions::noOverlay)},
       {"--screenshot", "FILE", "with --render: save the frame of the --at-frame after it as FILE (PNG); repeatable",
        AddScreenshot},
       {"--at-frame", "N", "the frame (from 1) the --screenshot before it shows; without --frames the run ends there",
@@ -87,6 +120,10 @@ const OptionTable<SimOptions>& Options() {
 bool CheckPictures(const SimOptions& options, std::string& error) {
   if (!options.render && !options.pictures.empty()) {
     error = "--screenshot needs --render";
+    return false;
+  }
+  if (!options.render && options.noOverlay) {
+    error = "--no-overlay needs --render";
     return false;
   }
   for (const SimPicture& picture : options.pictures) {
@@ -112,7 +149,7 @@ bool CheckPictures(const SimOptions& options, std::string& error) {
 std::string SimOptionHelp() { return Options().Help(); }
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
-  return Options().Parse(args, options, error) && CheckPictures(options, error);
+  return Options().Parse(args, options, error) && CheckPictures(options, error) && CheckTrials(options, error);
 }
 
 int RunSim(const std::vector<std::string>& args) {
@@ -127,6 +164,7 @@ int RunSim(const std::vector<std::string>& args) {
     return 2;
   }
   if (options.setLogLevel) engine::Log::SetMinLevel(options.logLevel);
+  if (options.trials > 0) return RunLevelTrials(options);
   return SimRun(std::move(options)).Run();
 }
 

@@ -19,12 +19,16 @@ struct SimOptions {
   bool framesSet = false;    // --frames given: with --levels, the most frames to run
   bool bot = false;          // the bot plays
   bool botTapsOnly = false;  // the bot taps the screens but never steers
+  bool human = false;        // the human-model player plays (HumanPlayer)
+  int trials = 0;            // with levels: play each level this many times, fresh each time
+  int firstLevel = 1;        // with trials: the first level played
   int levels = 0;            // stop after this many level outcomes (0: run --frames frames)
   std::string recordPath;    // write the run's pointer input here (JSON lines)
   std::string replayPath;    // play the pointer input back from here
   std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
   std::string audioOnly;     // --audio-only: mix only this sound (empty: all)
   bool render = false;       // draw the frames offscreen (EGL) for pictures
+  bool noOverlay = false;    // --no-overlay: the pictures show the 3D scene alone
   int width = 540;           // --size: the game screen's pixels (and the pictures');
   int height = 960;          // by default engine::ScreenSize's, the headless run's own
   bool sizeSet = false;

@@ -16,6 +16,8 @@ SimPictures::SimPictures(std::vector<SimPicture> pictures) : pictures_(std::move
 
 bool SimPictures::Open(int width, int height, std::string& error) { return frames_.Open(width, height, error); }
 
+void SimPictures::SetDrawOverlay(bool draw) { frames_.Renderer().SetDrawOverlay(draw); }
+
 void SimPictures::BeforeFrame(std::uint64_t frame, engine::Engine& engine) {
   const bool draw =
       pictures_.empty() || (next_ < pictures_.size() && static_cast<std::uint64_t>(pictures_[next_].frame) == frame);

@@ -31,6 +31,8 @@ class SimPictures {
 
   // false with a one-line reason when this machine gives no GL context.
   bool Open(int width, int height, std::string& error);
+  // false: the frames show the 3D scene without the screen overlay; after Open.
+  void SetDrawOverlay(bool draw);
   // Before frame n: the renderer is the engine's render phase on the frames to draw.
   void BeforeFrame(std::uint64_t frame, engine::Engine& engine);
   // After frame n: saves the pictures of that frame and prints one JSON line each;

@@ -22,7 +22,7 @@ int SimRun::Run() {
   return Report(lastFrame);
 }
 
-// A replay brings its own seed and frame time, and replaces the bot.
+// A replay brings its own seed and frame time, and replaces the player.
 int SimRun::ReadReplay() {
   if (options_.replayPath.empty()) return 0;
   std::ifstream in(options_.replayPath);
@@ -37,7 +37,7 @@ int SimRun::ReadReplay() {
   }
   options_.seed = script_->Header().seed;
   options_.dt = script_->Header().dt;
-  options_.bot = false;
+  options_.bot = options_.human = false;
   return 0;
 }
 
@@ -50,6 +50,7 @@ int SimRun::OpenPictures() {
     std::fprintf(stderr, "roadfill sim: --render needs an OpenGL ES 3 context: %s\n", error_.c_str());
     return 4;
   }
+  pictures_->SetDrawOverlay(!options_.noOverlay);
   return 0;
 }
 
@@ -82,16 +83,17 @@ int SimRun::BootSession() {
   return 0;
 }
 
-// The bot, and the recorder of the run's pointer input.
+// The player (the bot or the human model), and the recorder of the run's pointer input.
 int SimRun::StartPlayers() {
   if (options_.bot) bot_.emplace(session_->Pointer(), Bot::Options{!options_.botTapsOnly});
+  if (options_.human) human_.emplace(session_->Pointer(), HumanPlayer::Options{options_.seed});
   if (options_.recordPath.empty()) return 0;
   recordFile_.open(options_.recordPath, std::ios::trunc);
   if (!recordFile_) {
     std::fprintf(stderr, "roadfill sim: cannot write %s\n", options_.recordPath.c_str());
     return 2;
   }
-  const bool touch = bot_.has_value() || session_->Pointer().State().touchSupported;
+  const bool touch = bot_.has_value() || human_.has_value() || session_->Pointer().State().touchSupported;
   recorder_.emplace(recordFile_, InputHeader{options_.seed, options_.dt, touch});
   return 0;
 }
@@ -127,6 +129,7 @@ std::uint64_t SimRun::PlayFrames() {
 void SimRun::BeforeFrame(std::uint64_t frame) {
   if (script_) script_->Apply(frame, session_->Pointer());
   if (bot_) bot_->BeforeFrame();
+  if (human_) human_->BeforeFrame();
   if (recorder_) recorder_->Record(frame, session_->Pointer().State());
   if (pictures_) pictures_->BeforeFrame(frame, session_->GetEngine());
 }

@@ -8,6 +8,7 @@
 #include "engine/audio/OfflineMixer.h"
 #include "engine/services/ScopedServices.h"
 #include "players/Bot.h"
+#include "players/HumanPlayer.h"
 #include "players/InputScript.h"
 #include "players/OutcomeWatcher.h"
 #include "shell/headless/GameSession.h"
@@ -50,6 +51,7 @@ class SimRun {
   std::optional<engine::OfflineMixer> mixer_;
   std::optional<engine::ScopedServices> mixerInstalled_;
   std::optional<Bot> bot_;
+  std::optional<HumanPlayer> human_;
   std::ofstream recordFile_;
   std::optional<InputRecorder> recorder_;
   OutcomeWatcher watcher_;

@@ -12,6 +12,7 @@
 #include "rules/field/Field.h"
 #include "rules/integrations/ThirdPartyIntegrations.h"
 #include "rules/level/Level.h"
+#include "rules/level/StoreButton.h"
 #include "rules/level/UI.h"
 #include "rules/machine/Machine.h"
 
@@ -120,6 +121,7 @@ std::string WebGame::TestState() {
   state += ",\"runFrames\":" + std::to_string(runFrames_);
   state += ",\"runFrameMs\":" + std::to_string(runFrames_ > 0 ? runFrameMs_ / runFrames_ : 0.0);
   if (!lastOutcome_.empty()) state += ",\"lastOutcome\":" + lastOutcome_;
+  state += std::string(",\"muted\":") + (engine::Services::Audio().Muted() ? "true" : "false");
   state += ",\"uuid\":" + Quoted(engine::Services::Settings().GetString(Brenvik::ThirdPartyIntegrations::kUuidKey));
   if (Level* level = Level::Instance()) {
     state += ",\"level\":" + std::to_string(level->CurrentLevel() + 1);
@@ -131,6 +133,12 @@ std::string WebGame::TestState() {
   }
   if (Script::UI* ui = Script::UI::Instance())
     state += std::string(",\"waitsForTap\":") + (ui->WaitsForTap() ? "true" : "false");
+  // The playable ad's store button, while it shows: its centre in screen pixels.
+  for (StoreButton* button : game_.GetEngine().GetScene().FindObjectsOfType<StoreButton>()) {
+    if (!button->Shown()) continue;
+    const engine::Vec2 centre = button->ScreenCentre();
+    state += ",\"storeButton\":{\"x\":" + std::to_string(centre.x) + ",\"y\":" + std::to_string(centre.y) + "}";
+  }
   // The results screen's headline, while it shows.
   for (engine::Text* text : game_.GetEngine().GetScene().FindObjectsOfType<engine::Text>()) {
     if (text->Object().Name() == "Headline") state += ",\"headline\":" + Quoted(text->GetText());

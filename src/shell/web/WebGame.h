@@ -41,8 +41,8 @@ class WebGame final : public engine::App {
   void SetSafeArea(float left, float top, float right, float bottom) override;
   void Quit() override { game_.Quit(); }
 
-  // JSON members: level, column, machine, waitsForTap, headline, uuid, game time and
-  // the run's frame cost.
+  // JSON members: level, column, machine, waitsForTap, headline, the store button's
+  // place, uuid, muted, game time and the run's frame cost.
   std::string TestState();
 
  private:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/Time.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/Time.h"
 
 namespace {
 

@@ -100,6 +100,32 @@ TEST(ShippedScreens, TheJoystickReachesTheOuterColumns) {
   EXPECT_LT(joystick->Delta().x, -0.55f);
 }
 
+// One column of steering is a thumb's step on a phone: on a 390 x 844 screen at a
+// device pixel ratio of 3 (1170 x 2532 pixels) a drag of at least 30 CSS px, and the
+// outer column within reach of a drag that keeps the base where the thumb came down.
+TEST(ShippedScreens, OneColumnOfSteeringIsAThumbsStep) {
+  ScreensWorld scene(ScreensWorld::Source::shipped, engine::ScreenSize{1170, 2532, 3.0f});
+  scene.AwaitBuild();
+  JoystickWidget* joystick = JoystickWidget::Instance();
+  joystick->Init();
+  const float dpr = 3.0f;
+  // Column c starts at a Delta.x of c / 4 (the machine's four columns per unit).
+  const float columnCss = joystick->radius * 0.25f / dpr;
+  EXPECT_GE(columnCss, 30.0f);
+  EXPECT_LE(columnCss, 45.0f);  // and the whole road still within one thumb's sweep
+
+  // Dragged right by 2.2 columns from the middle of the screen, the stick asks for the
+  // rightmost column, the base stays put, and the screen holds the base.
+  auto& pointer = scene.World().Pointer();
+  pointer.TouchDown(0, {585, 600});
+  scene.World().Step();
+  pointer.TouchMove(0, {585 + 2.2f * columnCss * dpr, 600});
+  scene.World().Step();
+  EXPECT_GE(joystick->Delta().x, 0.5f);
+  EXPECT_LT(joystick->Delta().x, 0.6f);
+  EXPECT_LE(2.0f * joystick->radius, 1170.0f);
+}
+
 // Seen from the game camera, the five columns lie on screen at the machine's start and
 // during a run (when the camera keeps CameraOffset behind its start offset), with the
 // road ahead visible above the machine.

@@ -99,6 +99,29 @@ TEST(SimRender, SeveralPicturesInOneRunShowTheRealFramesAtTheGivenSize) {
   EXPECT_EQ(Load(dir / "alone.png").rgb, Load(dir / "run.png").rgb);
 }
 
+TEST(SimRender, NoOverlayDrawsTheSceneAloneForTheWebAppsIcons) {
+  // The start prompt (hand, texts, the mute and coin controls) covers much of frame 10:
+  // without the overlay the same frame shows the scene alone (the road is built by
+  // then), so the pictures differ where the overlay was.
+  testing_support::TempDir dir;
+  const std::string content = ROADFILL_CONTENT_DIR;
+  const std::vector<std::string> run = {"sim", "--render", "--content", content, "--size", "128x128"};
+  std::vector<std::string> withOverlay = run, bare = run;
+  withOverlay.insert(withOverlay.end(), {"--screenshot", (dir / "full.png").string(), "--at-frame", "10"});
+  bare.insert(bare.end(), {"--no-overlay", "--screenshot", (dir / "bare.png").string(), "--at-frame", "10"});
+  ASSERT_EQ(Roadfill(dir, withOverlay).code, 0);
+  ASSERT_EQ(Roadfill(dir, bare).code, 0);
+  const Picture full = Load(dir / "full.png"), scene = Load(dir / "bare.png");
+  ASSERT_EQ(scene.width, 128);
+  ASSERT_EQ(scene.height, 128);
+  EXPECT_GT(scene.Colours(), 50);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < full.rgb.size(); i += 3)
+    differing +=
+        full.rgb[i] != scene.rgb[i] || full.rgb[i + 1] != scene.rgb[i + 1] || full.rgb[i + 2] != scene.rgb[i + 2];
+  EXPECT_GT(differing, full.rgb.size() / 3 / 20) << "the overlay left less than 5% of the picture";
+}
+
 TEST(SimRender, SizeSetsTheGameScreenWithoutRenderingToo) {
   // A run recorded at a size replays at it: the bot's first tap, at the screen's middle,
   // is recorded in that screen's pixels.
@@ -130,6 +153,7 @@ TEST(SimRender, PicturesItCannotTakeAreRefusedWithOneClearLine) {
        2,
        "roadfill sim: --at-frame 11 is after the run's last frame (--frames 10)"},
       {{"--screenshot", "a.png", "--at-frame", "5"}, 2, "roadfill sim: --screenshot needs --render"},
+      {{"--no-overlay"}, 2, "roadfill sim: --no-overlay needs --render"},
       {{"--render", "--size", "390x20", "--screenshot", "a.png", "--at-frame", "5"},
        2,
        "roadfill sim: bad value for --size: 390x20 (width and height from 64 to 8192)"},

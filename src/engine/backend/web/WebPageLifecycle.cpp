@@ -7,15 +7,22 @@
 namespace {
 
 // Listens for the page's visibility (once per page); returns whether it is hidden now.
+// A page in an ad container also counts as hidden while the container keeps the ad off
+// screen (Module.roadfillContainerHides, the playable ad's page only), and tells the
+// shell of each change through Module.roadfillVisibilityChanged.
 // clang-format off
 EM_JS(int, roadfill_listen_page_visibility, (), {
-  if (Module["roadfillPageListening"]) return document.hidden ? 1 : 0;
+  var hiddenNow = function() {
+    return document.hidden || (Module["roadfillContainerHides"] ? Module["roadfillContainerHides"]() : false);
+  };
+  if (Module["roadfillPageListening"]) return hiddenNow() ? 1 : 0;
   Module["roadfillPageListening"] = true;
   var tell = function(hidden) { Module["_roadfill_page_visibility"](hidden ? 1 : 0); };
-  document.addEventListener("visibilitychange", function() { tell(document.hidden); });
+  document.addEventListener("visibilitychange", function() { tell(hiddenNow()); });
   window.addEventListener("pagehide", function() { tell(true); });
-  window.addEventListener("pageshow", function() { tell(document.hidden); });
-  return document.hidden ? 1 : 0;
+  window.addEventListener("pageshow", function() { tell(hiddenNow()); });
+  Module["roadfillVisibilityChanged"] = function() { tell(hiddenNow()); };
+  return hiddenNow() ? 1 : 0;
 });
 // clang-format on
 

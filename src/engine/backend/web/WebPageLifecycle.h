@@ -6,8 +6,10 @@ namespace engine {
 
 // Whether the player can see the page: hidden when the tab goes to the background,
 // the phone locks or the page is left (pagehide, also into the back-forward cache),
-// shown when it comes back. The listener hears each change once, at the event, so the
-// game can pause (and save) while the page can still run code.
+// shown when it comes back. In the playable ad the page is also hidden while the ad
+// container keeps the ad off screen (not ready yet, or not viewable). The listener
+// hears each change once, at the event, so the game can pause (and save) while the
+// page can still run code.
 class WebPageLifecycle {
  public:
   using Listener = std::function<void(bool hidden)>;

@@ -2,6 +2,12 @@
 
 namespace engine {
 
-WebServices::WebServices() : installed_({&settings_, &uuid_, &analytics_, &social_, &haptics_}) {}
+WebServices::WebServices()
+    : installed_({.settings = &settings_,
+                  .uuid = &uuid_,
+                  .analytics = &analytics_,
+                  .social = &social_,
+                  .vibration = &haptics_,
+                  .store = &store_}) {}
 
 }  // namespace engine

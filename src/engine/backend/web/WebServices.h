@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend/web/WebSettingsStore.h"
+#include "engine/backend/web/WebStorePage.h"
 #include "engine/backend/web/WebUuidGenerator.h"
 #include "engine/backend/web/WebVibration.h"
 #include "engine/services/RecordingAnalyticsSdk.h"
@@ -11,9 +12,9 @@
 namespace engine {
 
 // The services of the game in a browser, installed for this object's lifetime:
-// settings in localStorage, ids from crypto.getRandomValues, navigator.vibrate, and
-// the recording analytics and social services (to the console only: the page sends
-// nothing anywhere).
+// settings in localStorage, ids from crypto.getRandomValues, navigator.vibrate, the
+// recording analytics and social services (to the console only: the page sends
+// nothing anywhere), and the store page of the playable ad (WebStorePage).
 //
 // Make it before the engine and let it go after, so the scene never outlives it.
 class WebServices {
@@ -26,6 +27,7 @@ class WebServices {
   WebSettingsStore settings_;
   WebUuidGenerator uuid_;
   WebVibration haptics_;
+  WebStorePage store_;
   ServiceEventLog events_;
   RecordingAnalyticsSdk analytics_{events_};
   RecordingSocialSdk social_{events_};

@@ -55,7 +55,7 @@ bool GlRenderer::Init(std::string& error) {
       !quadProgram_.Build(GlShaders::kQuadVertex, GlShaders::kQuadFragment, error))
     return false;
   textures_ = std::make_unique<GlTextureCache>();
-  shadowMap_ = std::make_unique<GlShadowMap>(std::clamp(lighting_.shadowMapSize, 256, 4096));
+  shadowMap_ = std::make_unique<GlShadowMap>(std::clamp(base_.shadowMapSize, 256, 4096));
 
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &shadowInstanceBuffer_);
@@ -112,6 +112,13 @@ void GlRenderer::DrawFrame() {
   frame_ = RenderStats{};
   // The surface is the engine's screen, which the shell's resizes keep up to date.
   Engine& engine = Engine::Current();
+  lighting_ = base_;
+  if (const std::optional<SkyLook>& sky = engine.Sky()) {
+    lighting_.zenith = sky->zenith;
+    lighting_.horizon = sky->horizon;
+    lighting_.fogStart = sky->fogStart;
+    lighting_.fogEnd = sky->fogEnd;
+  }
   width_ = engine.Screen().width;
   height_ = engine.Screen().height;
   if (width_ <= 1 || height_ <= 1) {  // minimised: nothing to see
@@ -183,8 +190,10 @@ void GlRenderer::DrawFrame() {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  overlay_.Build(scene);
-  DrawQuads(overlay_.Quads(), glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_)), false);
+  if (drawOverlay_) {
+    overlay_.Build(scene);
+    DrawQuads(overlay_.Quads(), glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_)), false);
+  }
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

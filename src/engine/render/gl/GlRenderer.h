@@ -50,7 +50,9 @@ class GlRenderer final : public FrameSystem {
   // own and resolved into the target (0: straight into the target). 4 by default, which
   // tile-based phone GPUs resolve on chip at little cost.
   void SetSamples(int samples) { samples_ = samples; }
-  SceneLighting& Lighting() { return lighting_; }
+  // false: frames show the 3D scene alone, without the overlay canvas (on by default).
+  void SetDrawOverlay(bool draw) { drawOverlay_ = draw; }
+  SceneLighting& Lighting() { return base_; }
 
   // Something that adds particles to each frame's billboards besides the scene's
   // particle systems (LiveSet<ParticleSystem>), which are always drawn.
@@ -75,10 +77,12 @@ class GlRenderer final : public FrameSystem {
 
   GLuint target_ = 0;
   int samples_ = 4;
+  bool drawOverlay_ = true;
   std::unique_ptr<GlOffscreenTarget> multisampled_;
   int width_ = 1;
   int height_ = 1;
-  SceneLighting lighting_;
+  SceneLighting base_;      // as set through Lighting()
+  SceneLighting lighting_;  // this frame's: base_ under the scene's sky (Engine::Sky)
 
   GlProgram meshProgram_, shadowProgram_, skyProgram_, quadProgram_;
   GlMeshCache meshes_;
