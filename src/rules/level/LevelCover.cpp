@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Time.h"
 #include "engine/content/ComponentFields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/FrameClock.h"
