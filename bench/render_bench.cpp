@@ -20,8 +20,11 @@
 #include <string>
 
 #include "ShippedLevels.h"
+#include "engine/Engine.h"
 #include "engine/backend/offscreen/EglOffscreenContext.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SceneDrawList.h"
 #include "engine/render/gl/GlOffscreenTarget.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "players/Bot.h"
@@ -95,9 +98,18 @@ struct RenderedGame {
 void BM_SubmitMidRunFrame(benchmark::State& state) {
   RenderedGame game(LongestLevel());
   game.PlayInto(300);
-  for (auto _ : state) game.renderer.DrawFrame();
+  for (int warm = 0; warm < 3; ++warm) game.renderer.DrawFrame();
+  const std::uint64_t allocationsBefore = engine::GlBufferAllocations();
+  double submit = 0.0;
+  for (auto _ : state) {
+    game.renderer.DrawFrame();
+    submit += game.renderer.LastSubmitSeconds();
+  }
   glFinish();
   game.Report(state);
+  state.counters["submit_us"] = 1e6 * submit / static_cast<double>(state.iterations());
+  // Buffer storage asked of the driver once the first frames are drawn (should be none).
+  state.counters["glAllocations"] = static_cast<double>(engine::GlBufferAllocations() - allocationsBefore);
 }
 BENCHMARK(BM_SubmitMidRunFrame)->Unit(benchmark::kMicrosecond);
 
@@ -142,11 +154,18 @@ void BM_DrawCallsByRoadLength(benchmark::State& state) {
   RenderedGame game("{\"extends\": \"field_base\", \"components\": {\"Field\": {\"Length\": " +
                     std::to_string(state.range(0)) + ", \"_values\": [4], \"SkipRows\": 4}}}");
   game.PlayInto(60);
-  for (auto _ : state) game.renderer.DrawFrame();
+  double submit = 0.0, least = 1e9;
+  for (auto _ : state) {
+    game.renderer.DrawFrame();
+    submit += game.renderer.LastSubmitSeconds();
+    least = std::min(least, game.renderer.LastSubmitSeconds());
+  }
   glFinish();
   game.Report(state);
+  state.counters["submit_us"] = 1e6 * submit / static_cast<double>(state.iterations());
+  state.counters["submitMin_us"] = 1e6 * least;
 }
-BENCHMARK(BM_DrawCallsByRoadLength)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawCallsByRoadLength)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
   Context();
@@ -159,5 +178,28 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// The scene walk alone (no GL): a mid-run frame's camera view, on roads of 100, 1,000
+// and 10,000 rows, built into a list of its own. Flat across the lengths when the walk
+// visits only what is near the camera.
+void BM_SceneWalkByRoadLength(benchmark::State& state) {
+  RenderedGame game("{\"extends\": \"field_base\", \"components\": {\"Field\": {\"Length\": " +
+                    std::to_string(state.range(0)) + ", \"_values\": [4], \"SkipRows\": 4}}}");
+  game.PlayInto(60);
+  game.renderer.DrawFrame();
+  const engine::Camera* camera = engine::Camera::Main();
+  const engine::Frustum view(camera->ProjectionMatrix() * camera->RenderViewMatrix());
+  engine::SceneDrawList list;
+  for (auto _ : state) {
+    list.Build(game.session->GetEngine().GetScene(), view);
+    benchmark::DoNotOptimize(list.Batches().data());
+  }
+  state.counters["instances"] = static_cast<double>(list.InstanceCount());
+}
+BENCHMARK(BM_SceneWalkByRoadLength)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

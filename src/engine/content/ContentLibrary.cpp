@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/TemplateBuilder.h"
+#include "engine/render/MergedLooks.h"
 
 namespace engine {
 
@@ -77,6 +78,9 @@ bool ContentLibrary::Build() {
   for (auto& [name, t] : templates_) Link(*t);
   if (scene_) Link(*scene_);
   CheckAll();
+  // Once checked as written: the parts that never move apart become one mesh each.
+  for (auto& [name, t] : templates_) MergeRigidLooks(*t);
+  if (scene_) MergeRigidLooks(*scene_);
 
   // A mistake in a base template reaches every template built from it: say it once.
   for (std::vector<ContentProblem>* list : {&problems_, &warnings_}) {

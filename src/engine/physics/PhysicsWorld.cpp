@@ -10,6 +10,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsEntry.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
 // The world's lifetime, the step, and the queries and settings. The entries, the
@@ -32,10 +33,26 @@ btTransform Lerp(const btTransform& from, const btTransform& to, float fraction)
   return result;
 }
 
+// A body the solver moves (not static, not kinematic).
+bool Pushed(const PhysicsEntry& entry) { return entry.body != nullptr && !entry.body->IsKinematic(); }
+
+bool HearsContacts(const PhysicsEntry& entry) {
+  if (entry.object == nullptr) return false;
+  for (const auto& component : entry.object->Components())
+    if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+        behaviour && behaviour->HearsContacts())
+      return true;
+  return false;
+}
+
 }  // namespace
 
-// Which pairs Bullet looks at: not two statics, not an entry without live colliders,
-// and only layers that collide.
+// Which pairs Bullet looks at: not an entry without live colliders, only layers that
+// collide, and of two bodies nothing pushes (static or kinematic: the character's
+// parts against the road) only those whose contacts a behaviour hears. The others
+// can neither move each other nor tell anyone, and their narrowphase was most of an
+// idle step. A pair is asked about when it starts to overlap; a body that turns
+// dynamic (the rag doll) is made again and asked about anew.
 class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
  public:
   explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
@@ -45,7 +62,8 @@ class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
     if (a == nullptr || b == nullptr || a == b) return false;
     if (a->IsStatic() && b->IsStatic()) return false;
     if (!a->hasShape || !b->hasShape) return false;
-    return world_.LayersCollide(a->layer, b->layer);
+    if (!world_.LayersCollide(a->layer, b->layer)) return false;
+    return Pushed(*a) || Pushed(*b) || HearsContacts(*a) || HearsContacts(*b);
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/render/Frustum.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -14,6 +15,20 @@ Frustum::Frustum(const Mat4& m) {
     const float length = glm::length(Vec3(plane));
     if (length > 0.0f) plane /= length;
   }
+  const Mat4 worldFromClip = glm::inverse(m);
+  Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+  bool finite = true;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec4 clip((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f, 1.0f);
+    const Vec4 world = worldFromClip * clip;
+    const Vec3 point = Vec3(world) / world.w;
+    finite = finite && std::abs(world.w) > 1.0e-20f && std::isfinite(point.x) && std::isfinite(point.y) &&
+             std::isfinite(point.z);
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  constexpr float kUnbounded = 1.0e30f;
+  bounds_ = finite ? Aabb::FromMinMax(low, high) : Aabb{Vec3(0.0f), Vec3(kUnbounded)};
 }
 
 bool Frustum::Intersects(const Aabb& box) const {

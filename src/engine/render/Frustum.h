@@ -13,9 +13,13 @@ class Frustum {
  public:
   explicit Frustum(const Mat4& clipFromWorld);
   bool Intersects(const Aabb& box) const;
+  // World bounds of the volume's eight corners (where to look for what it may see);
+  // unbounded for a matrix that cannot be inverted or reaches infinity.
+  const Aabb& Bounds() const { return bounds_; }
 
  private:
   std::array<Vec4, 6> planes_;  // xyz inward normal, w distance
+  Aabb bounds_;
 };
 
 }  // namespace engine

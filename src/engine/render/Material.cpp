@@ -1,5 +1,8 @@
 #include "engine/render/Material.h"
 
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -62,6 +65,21 @@ bool ReadTexture(const Json& json, std::shared_ptr<const Texture>& out, std::str
   return true;
 }
 
+// Renderers whose content describes the same material share one: their meshes then
+// batch together. Described by the material's text with its keys sorted; kept only
+// while someone holds it.
+std::shared_ptr<const Material> SharedMaterial(const Json& json, std::shared_ptr<const Material> made) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const Material>> made_materials;
+  const std::string key = nlohmann::json::parse(json.dump()).dump();
+  const std::lock_guard lock(mutex);
+  if (auto found = made_materials.find(key); found != made_materials.end())
+    if (std::shared_ptr<const Material> material = found->second.lock()) return material;
+  std::erase_if(made_materials, [](const auto& entry) { return entry.second.expired(); });
+  made_materials[key] = made;
+  return made;
+}
+
 }  // namespace
 
 bool ContentValue<std::shared_ptr<const Material>>::Read(const Json& json, std::shared_ptr<const Material>& out,
@@ -99,7 +117,7 @@ bool ContentValue<std::shared_ptr<const Material>>::Read(const Json& json, std::
       return false;
     }
   }
-  out = std::move(material);
+  out = SharedMaterial(json, std::move(material));
   return true;
 }
 

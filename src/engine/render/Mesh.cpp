@@ -9,6 +9,12 @@ Mesh::Mesh(std::vector<Vec3> vertices, std::vector<Vec3> normals, std::vector<st
   RecalculateBounds();
 }
 
+bool Mesh::SetColors(std::vector<Vec4> colors) {
+  if (colors.size() != vertices_.size()) return false;
+  colors_ = std::move(colors);
+  return true;
+}
+
 void Mesh::Translate(Vec3 offset) {
   for (Vec3& v : vertices_) v += offset;
   RecalculateBounds();

@@ -18,6 +18,11 @@ class Mesh {
   const std::vector<Vec3>& Vertices() const { return vertices_; }
   const std::vector<Vec3>& Normals() const { return normals_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  // A colour per vertex (sRGB, alpha last), times the renderer's; empty: white. Parts
+  // merged into one mesh (MergeRigidLooks) keep their own colours this way.
+  const std::vector<Vec4>& Colors() const { return colors_; }
+  // Refused (false) unless there is one colour per vertex.
+  bool SetColors(std::vector<Vec4> colors);
   std::size_t TriangleCount() const { return indices_.size() / 3; }
   // Local bounds; a mesh without vertices has zero extents at the origin.
   const Aabb& Bounds() const { return bounds_; }
@@ -35,6 +40,7 @@ class Mesh {
   std::vector<Vec3> vertices_;
   std::vector<Vec3> normals_;
   std::vector<std::uint32_t> indices_;
+  std::vector<Vec4> colors_;
   Aabb bounds_;
 };
 

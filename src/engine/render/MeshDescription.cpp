@@ -1,5 +1,8 @@
 #include "engine/render/MeshDescription.h"
 
+#include <cstdio>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string_view>
 
@@ -25,6 +28,23 @@ const Shape kShapes[] = {
     {"dome", {"radius", "segments", "rings"}},
     {"disc", {"radius", "segments"}},
 };
+
+// Every template field that names the same primitive with the same sizes gets the same
+// mesh: the finish's check boxes, the wheels and the burger's seeds then share one GPU
+// copy and are drawn in one instanced batch. Meshes are kept only while some template
+// or renderer holds them.
+template <class Make>
+std::shared_ptr<const Mesh> SharedMesh(const std::string& key, Make make) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const Mesh>> made_meshes;
+  const std::lock_guard lock(mutex);
+  if (auto found = made_meshes.find(key); found != made_meshes.end())
+    if (std::shared_ptr<const Mesh> mesh = found->second.lock()) return mesh;
+  std::erase_if(made_meshes, [](const auto& entry) { return entry.second.expired(); });
+  auto mesh = std::make_shared<const Mesh>(make());
+  made_meshes[key] = mesh;
+  return mesh;
+}
 
 constexpr std::string_view kShapeList = "box, roundedBox, cylinder, sphere, capsule, cone, torus, dome, disc";
 
@@ -87,18 +107,24 @@ bool ContentValue<std::shared_ptr<const Mesh>>::Read(const Json& json, std::shar
     return false;
   }
 
-  Mesh mesh;
-  if (name == "box") mesh = MeshPrimitives::Box(size);
-  if (name == "roundedBox") mesh = MeshPrimitives::RoundedBox(size, radius, segments);
-  if (name == "cylinder") mesh = MeshPrimitives::Cylinder(radius, height, segments);
-  if (name == "sphere") mesh = MeshPrimitives::Sphere(radius, segments, rings);
-  if (name == "capsule") mesh = MeshPrimitives::Capsule(radius, height, segments, rings);
-  if (name == "cone") mesh = MeshPrimitives::Cone(radius, topRadius, height, segments);
-  if (name == "torus") mesh = MeshPrimitives::Torus(radius, tube, segments, rings);
-  if (name == "dome") mesh = MeshPrimitives::Dome(radius, segments, rings);
-  if (name == "disc") mesh = MeshPrimitives::Disc(radius, segments);
-  if (offset != Vec3(0.0f)) mesh.Translate(offset);
-  out = std::make_shared<const Mesh>(std::move(mesh));
+  // The shape with every size it is made from (defaults included) names it exactly.
+  char key[320];
+  std::snprintf(key, sizeof key, "%s %a %a %a | %a %a %a | %a %a %a %a | %d %d", name.c_str(), size.x, size.y, size.z,
+                offset.x, offset.y, offset.z, radius, height, topRadius, tube, segments, rings);
+  out = SharedMesh(key, [&] {
+    Mesh mesh;
+    if (name == "box") mesh = MeshPrimitives::Box(size);
+    if (name == "roundedBox") mesh = MeshPrimitives::RoundedBox(size, radius, segments);
+    if (name == "cylinder") mesh = MeshPrimitives::Cylinder(radius, height, segments);
+    if (name == "sphere") mesh = MeshPrimitives::Sphere(radius, segments, rings);
+    if (name == "capsule") mesh = MeshPrimitives::Capsule(radius, height, segments, rings);
+    if (name == "cone") mesh = MeshPrimitives::Cone(radius, topRadius, height, segments);
+    if (name == "torus") mesh = MeshPrimitives::Torus(radius, tube, segments, rings);
+    if (name == "dome") mesh = MeshPrimitives::Dome(radius, segments, rings);
+    if (name == "disc") mesh = MeshPrimitives::Disc(radius, segments);
+    if (offset != Vec3(0.0f)) mesh.Translate(offset);
+    return mesh;
+  });
   return true;
 }
 

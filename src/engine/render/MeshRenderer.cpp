@@ -3,7 +3,7 @@
 #include "engine/content/ComponentFields.h"
 #include "engine/content/Template.h"
 #include "engine/render/MeshDescription.h"
-#include "engine/scene/LiveSet.h"
+#include "engine/render/RendererGrid.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -18,10 +18,15 @@ const std::shared_ptr<const Material>& PlainMaterial() {
 void MeshRenderer::Awake() {
   if (!_material) _material = PlainMaterial();
   SetPropertyBlock(_properties);
-  LiveSet<MeshRenderer>::Join(this);
+  RendererGrid::Instance().Join(*this);
 }
 
-void MeshRenderer::OnDestroy() { LiveSet<MeshRenderer>::Leave(this); }
+void MeshRenderer::OnDestroy() { RendererGrid::Instance().Leave(*this); }
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+  _mesh = std::move(mesh);
+  RendererGrid::Instance().Refile(*this);
+}
 
 const std::shared_ptr<const Material>& MeshRenderer::SharedMaterial() const {
   return _material ? _material : PlainMaterial();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -19,11 +20,13 @@ class Template;
 // Draws a mesh in one colour with a material (shared by every copy of its template; a
 // plain one when content gives none). Its world bounds follow from the mesh and the
 // object's transform, so they are known headless; drawing is the renderer's (a frame
-// system), which walks the awake renderers (LiveSet<MeshRenderer>).
+// system), which finds the awake renderers near its view in the RendererGrid.
 class MeshRenderer final : public Component {
  public:
+  static constexpr std::uint32_t kNotFiled = 0xffffffffu;
+
   const std::shared_ptr<const Mesh>& GetMesh() const { return _mesh; }
-  void SetMesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
   Color GetColor() const { return _color; }
   void SetColor(Color color) { _color = color; }
   bool Enabled() const { return _enabled; }
@@ -59,6 +62,9 @@ class MeshRenderer final : public Component {
   std::shared_ptr<const Material> _material;
   MaterialPropertyBlock _properties;
   Vec4 _textureST{1.0f, 1.0f, 0.0f, 0.0f};
+  // The renderer's entry in the grid while it is awake.
+  friend class RendererGrid;
+  std::uint32_t gridId_ = kNotFiled;
 };
 
 // World-space render bounds of a template's first renderer with a mesh (root first,

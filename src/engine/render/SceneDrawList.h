@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,35 +21,57 @@ struct MeshInstance {
   Vec4 textureST;  // x, y tiling; z, w offset
 };
 
-// Every visible copy of one mesh drawn with one material: one instanced draw call.
+// Every visible copy of one mesh drawn with one material: one instanced draw call in
+// the colour pass (`instances`) and one in the shadow pass (`shadowInstances`).
 struct DrawBatch {
   std::shared_ptr<const Mesh> mesh;
   std::shared_ptr<const Material> material;
   bool castsShadows = true;
-  // A skinned renderer's mesh of this frame only (its vertices change every frame).
+  // A skinned renderer's mesh (its vertices change every frame): the mesh belongs to
+  // the renderer, and the GPU copy is streamed into buffers kept for it.
   bool deforming = false;
   std::vector<MeshInstance> instances;
+  std::vector<MeshInstance> shadowInstances;
+  int idleFrames = 0;  // frames in a row with nothing to draw
 };
 
 // What the scene's mesh renderers put in view this frame, grouped by mesh and material
 // so the number of batches depends on how many looks there are, not on how many
-// objects: a longer road adds instances, never draw calls. It walks the awake
-// renderers (LiveSet<MeshRenderer>, and LiveSet<SkinnedMeshRenderer> for the deformed
-// meshes) of one scene and needs no GPU.
+// objects: a longer road adds instances, never draw calls. One walk serves the camera
+// and the shadow map: it visits only the renderers filed near either view
+// (RendererGrid), so its cost follows what is near the camera, not the road's length.
+// Batches live on between frames (each renderer remembers its own) and need no GPU.
 class SceneDrawList {
  public:
-  void Build(const Scene& scene, const Frustum& view);
+  // shadowView: the shadow map's volume, or nullptr when no shadows are drawn.
+  void Build(const Scene& scene, const Frustum& view, const Frustum* shadowView = nullptr);
+  // Includes batches with nothing to draw this frame: skip those.
   const std::vector<DrawBatch>& Batches() const { return batches_; }
   std::size_t InstanceCount() const;
-  // World bounds of everything drawn (for fitting the shadow map), empty when nothing is.
+  std::size_t ShadowInstanceCount() const;
+  // World bounds of everything the camera sees (for fitting the shadow map), empty
+  // when nothing is.
   const Aabb& DrawnBounds() const { return drawnBounds_; }
 
  private:
-  DrawBatch& BatchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
-                      bool castsShadows);
-  void AddSkinned(const Scene& scene, const Frustum& view, Vec3& low, Vec3& high);
+  struct Key {
+    const Mesh* mesh;
+    const Material* material;
+    bool castsShadows;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<const void*>()(key.mesh) * 31 + std::hash<const void*>()(key.material) * 7 + key.castsShadows;
+    }
+  };
+  std::uint32_t BatchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
+                         bool castsShadows);
+  void AddSkinned(const Scene& scene, const Frustum& view, const Frustum* shadowView, Vec3& low, Vec3& high);
+  void DropIdleBatches();
 
   std::vector<DrawBatch> batches_;
+  std::unordered_map<Key, std::uint32_t, KeyHash> index_;
   Aabb drawnBounds_;
 };
 

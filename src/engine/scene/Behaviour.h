@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FrameRoutine.h"
@@ -29,8 +31,18 @@ class Behaviour : public Component {
   // object is destroyed.
   void StartRoutine(FrameRoutine routine);
 
+  // Its class has an OnCollisionEnter of its own (known when it is added to an object):
+  // the physics world looks for contacts between two bodies nothing pushes (static or
+  // kinematic) only when a behaviour of theirs hears them.
+  bool HearsContacts() const { return hearsContacts_; }
+  template <class T>
+  static constexpr bool kHasOwnContactHandler =
+      !std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>;
+
  private:
   friend class Scene;
+  friend class SceneObject;
+  bool hearsContacts_ = false;
   bool enabled_ = true;
   bool started_ = false;
   std::size_t updateSlot_ = 0;

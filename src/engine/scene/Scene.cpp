@@ -125,7 +125,9 @@ void Scene::FlushDestroyed() {
     for (Ref<SceneObject>& root : roots)
       if (SceneObject* object = root.Get()) DeleteTree(*object);
   }
-  if (needsCompaction_) Compact();
+  // Squeezing walks every live object: only once the dead are as many as the living,
+  // so a frame that destroys one food in a long level costs that food, not the level.
+  if (deadObjectSlots_ * 2 > objects_.size() || deadBehaviourSlots_ * 2 > behaviours_.size()) Compact();
   routines_.DropDeadOwners();
 }
 
@@ -149,14 +151,15 @@ void Scene::DeleteTree(SceneObject& root) {
     for (const auto& component : object->components_) {
       if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
         behaviours_[behaviour->updateSlot_] = nullptr;
+        ++deadBehaviourSlots_;
         if (!behaviour->started_) std::erase(unstarted_, behaviour);
       }
     }
     std::unique_ptr<SceneObject> owned = std::move(objects_[object->slot_]);
     --liveObjects_;
+    ++deadObjectSlots_;
     owned.reset();
   }
-  needsCompaction_ = true;
 }
 
 void Scene::Compact() {
@@ -174,7 +177,8 @@ void Scene::Compact() {
     behaviours_[kept++] = behaviour;
   }
   behaviours_.resize(kept);
-  needsCompaction_ = false;
+  deadObjectSlots_ = 0;
+  deadBehaviourSlots_ = 0;
 }
 
 void Scene::SendApplicationPause(bool paused) {

@@ -109,7 +109,9 @@ class Scene {
   RoutineScheduler routines_;
   int constructionDepth_ = 0;
   std::vector<Ref<SceneObject>> pendingWake_;
-  bool needsCompaction_ = false;
+  // Slots of destroyed objects and behaviours not yet squeezed out of their lists.
+  std::size_t deadObjectSlots_ = 0;
+  std::size_t deadBehaviourSlots_ = 0;
 };
 
 }  // namespace engine

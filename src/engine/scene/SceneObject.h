@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Tracked.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -46,6 +47,7 @@ class SceneObject final : public Tracked {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    if constexpr (std::is_base_of_v<Behaviour, T>) ref.Behaviour::hearsContacts_ = Behaviour::kHasOwnContactHandler<T>;
     Attach(std::move(component));
     return ref;
   }

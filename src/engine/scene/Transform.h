@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,14 @@ class Transform final : public Tracked {
   Transform* Find(std::string_view name) const;
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Someone who files objects by where they stand (the renderer grid) is told, by its
+  // own id pushed into `moved`, each time this transform's world placement may have
+  // changed since it was last read, so it re-files only what moved. nullptr stops it.
+  void WatchMoves(std::vector<std::uint32_t>* moved, std::uint32_t id) {
+    moved_ = moved;
+    watchId_ = id;
+  }
+
  private:
   void MarkStale();
 
@@ -63,6 +72,8 @@ class Transform final : public Tracked {
   mutable Quat rotation_ = QuatIdentity();
   // Invariant: when a transform is stale, so is every transform below it.
   mutable bool stale_ = true;
+  std::vector<std::uint32_t>* moved_ = nullptr;
+  std::uint32_t watchId_ = 0;
 };
 
 }  // namespace engine

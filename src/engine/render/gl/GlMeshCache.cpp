@@ -5,18 +5,22 @@
 namespace engine {
 
 namespace {
-// Positions and normals interleaved, six floats a vertex.
-std::vector<float> Interleave(const Mesh& mesh) {
+constexpr int kFloatsPerVertex = 10;
+
+// Positions, normals and colours interleaved, ten floats a vertex, into data (whose
+// capacity is kept for the next time).
+void Interleave(const Mesh& mesh, std::vector<float>& data) {
   const auto& positions = mesh.Vertices();
   const auto& normals = mesh.Normals();
-  std::vector<float> data;
-  data.reserve(positions.size() * 6);
+  data.clear();
+  const auto& colors = mesh.Colors();
+  data.reserve(positions.size() * kFloatsPerVertex);
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const Vec3 p = positions[i];
     const Vec3 n = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    const Vec4 c = i < colors.size() ? colors[i] : Vec4(1.0f);
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
   }
-  return data;
 }
 }  // namespace
 
@@ -32,7 +36,7 @@ void GlMeshCache::Free(GlMesh& gpu) {
   gpu = GlMesh{};
 }
 
-void GlMeshCache::Fill(GlMesh& gpu, const Mesh& mesh, GLenum usage) {
+void GlMeshCache::Fill(GlMesh& gpu, const Mesh& mesh, GLenum usage, std::vector<float>& scratch) {
   if (gpu.vertexArray == 0) {
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertices);
@@ -40,11 +44,14 @@ void GlMeshCache::Fill(GlMesh& gpu, const Mesh& mesh, GLenum usage) {
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(GlMesh::kColorLocation);
+    glVertexAttribPointer(GlMesh::kColorLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     for (GLuint location = GlMesh::kFirstInstanceLocation; location <= GlMesh::kLastInstanceLocation; ++location) {
       glEnableVertexAttribArray(location);
       glVertexAttribDivisor(location, 1);
@@ -53,10 +60,11 @@ void GlMeshCache::Fill(GlMesh& gpu, const Mesh& mesh, GLenum usage) {
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
   }
-  const std::vector<float> data = Interleave(mesh);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
+  Interleave(mesh, scratch);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(), usage);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
                mesh.Indices().data(), usage);
+  GlBufferAllocations() += 2;
   gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
   glBindVertexArray(0);
 }
@@ -70,15 +78,29 @@ const GlMesh& GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
   }
   if (it == meshes_.end()) {
     it = meshes_.emplace(mesh.get(), Entry{mesh, GlMesh{}}).first;
-    Fill(it->second.gpu, *mesh, GL_STATIC_DRAW);
+    Fill(it->second.gpu, *mesh, GL_STATIC_DRAW, scratch_);
   }
   return it->second.gpu;
 }
 
+// The first time (or when the mesh's shape changes) the buffers are made; after that
+// only the vertices are written, into the same storage, once a frame however many
+// passes draw them.
 const GlMesh& GlMeshCache::Stream(const void* owner, const Mesh& mesh) {
   StreamEntry& entry = streams_[owner];
+  if (entry.used) return entry.gpu;
   entry.used = true;
-  Fill(entry.gpu, mesh, GL_STREAM_DRAW);
+  const std::size_t vertexCount = mesh.Vertices().size();
+  if (entry.gpu.vertexArray == 0 || entry.source != &mesh || entry.vertexCount != vertexCount ||
+      entry.gpu.indexCount != static_cast<GLsizei>(mesh.Indices().size())) {
+    Fill(entry.gpu, mesh, GL_DYNAMIC_DRAW, scratch_);
+    entry.source = &mesh;
+    entry.vertexCount = vertexCount;
+    return entry.gpu;
+  }
+  Interleave(mesh, scratch_);
+  glBindBuffer(GL_ARRAY_BUFFER, entry.gpu.vertices);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data());
   return entry.gpu;
 }
 

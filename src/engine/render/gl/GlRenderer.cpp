@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -40,7 +41,6 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &instanceBuffer_);
-  glDeleteBuffers(1, &shadowInstanceBuffer_);
   glDeleteBuffers(1, &quadCorners_);
   glDeleteBuffers(1, &quadInstances_);
   glDeleteVertexArrays(1, &quadVertexArray_);
@@ -58,7 +58,6 @@ bool GlRenderer::Init(std::string& error) {
   shadowMap_ = std::make_unique<GlShadowMap>(std::clamp(base_.shadowMapSize, 256, 4096));
 
   glGenBuffers(1, &instanceBuffer_);
-  glGenBuffers(1, &shadowInstanceBuffer_);
   glGenVertexArrays(1, &emptyVertexArray_);
 
   // The unit quad every overlay element, glyph and particle is drawn from.
@@ -110,6 +109,7 @@ void GlRenderer::Count(int instances, std::int64_t triangles) {
 
 void GlRenderer::DrawFrame() {
   frame_ = RenderStats{};
+  quadCursor_ = 0;
   // The surface is the engine's screen, which the shell's resizes keep up to date.
   Engine& engine = Engine::Current();
   lighting_ = base_;
@@ -137,18 +137,21 @@ void GlRenderer::DrawFrame() {
                                 ? camera->ProjectionMatrix()
                                 : glm::perspectiveLH_NO(glm::radians(camera->FieldOfView()), camera->Aspect(),
                                                         camera->NearClip(), farthest);
-    drawList_.Build(scene, Frustum(projection * camera->RenderViewMatrix()));
-    Upload(drawList_, instanceBuffer_, batchOffsets_);
+    const auto walkStart = std::chrono::steady_clock::now();
+    const Frustum view(projection * camera->RenderViewMatrix());
     if (lighting_.shadows && lighting_.shadowStrength > 0.0f) {
       // The shadow map sees only what stands in its own box around the near view.
       const Mat4& light = shadowMap_->Fit(*camera, glm::normalize(lighting_.toLight), lighting_.shadowDistance);
-      shadowList_.Build(scene, Frustum(light));
-      Upload(shadowList_, shadowInstanceBuffer_, shadowOffsets_);
-      DrawShadowPass();
+      const Frustum shadowView(light);
+      drawList_.Build(scene, view, &shadowView);
       shadowsDrawn_ = true;
+    } else {
+      drawList_.Build(scene, view, nullptr);
     }
+    submitSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStart).count();
+    Upload();
+    if (shadowsDrawn_) DrawShadowPass();
   }
-
   GLuint drawInto = target_;
   if (samples_ > 0) {
     if (!multisampled_ || multisampled_->Width() != width_ || multisampled_->Height() != height_)
@@ -230,21 +233,34 @@ void GlRenderer::DrawSky(const Camera& camera) {
   Count(1, 1);
 }
 
-// Every batch's instances in one buffer, each batch at its own offset.
-void GlRenderer::Upload(const SceneDrawList& list, GLuint buffer, std::vector<GLintptr>& offsets) {
-  offsets.clear();
-  GLsizeiptr total = 0;
-  for (const DrawBatch& batch : list.Batches()) {
-    offsets.push_back(total);
-    total += static_cast<GLsizeiptr>(batch.instances.size() * sizeof(MeshInstance));
+// Every batch's instances, the camera's and then the shadow map's, in one buffer, each
+// list at its own offset: one upload a frame into a buffer that only ever grows.
+void GlRenderer::Upload() {
+  staging_.clear();
+  batchOffsets_.clear();
+  shadowOffsets_.clear();
+  for (const DrawBatch& batch : drawList_.Batches()) {
+    batchOffsets_.push_back(static_cast<GLintptr>(staging_.size() * sizeof(MeshInstance)));
+    staging_.insert(staging_.end(), batch.instances.begin(), batch.instances.end());
   }
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ARRAY_BUFFER, total, nullptr, GL_STREAM_DRAW);
-  for (std::size_t i = 0; i < list.Batches().size(); ++i) {
-    const auto& instances = list.Batches()[i].instances;
-    glBufferSubData(GL_ARRAY_BUFFER, offsets[i], static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                    instances.data());
+  for (const DrawBatch& batch : drawList_.Batches()) {
+    shadowOffsets_.push_back(static_cast<GLintptr>(staging_.size() * sizeof(MeshInstance)));
+    staging_.insert(staging_.end(), batch.shadowInstances.begin(), batch.shadowInstances.end());
   }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(MeshInstance));
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max<GLsizeiptr>(bytes + bytes / 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_DYNAMIC_DRAW);
+    ++GlBufferAllocations();
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+}
+
+// The GPU copy of a batch's mesh: uploaded once, or streamed once a frame for a
+// deforming one.
+const GlMesh& GlRenderer::MeshOf(const DrawBatch& batch) {
+  return batch.deforming ? meshes_.Stream(batch.mesh.get(), *batch.mesh) : meshes_.Get(batch.mesh);
 }
 
 // The mesh's vertex array has the instance attributes enabled and stepped per instance
@@ -269,14 +285,14 @@ void GlRenderer::DrawShadowPass() {
   glDisable(GL_BLEND);
   shadowProgram_.Use();
   SetMat4(shadowProgram_.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
-  const auto& batches = shadowList_.Batches();
+  const auto& batches = drawList_.Batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& batch = batches[i];
-    if (!batch.castsShadows || batch.material->unlit) continue;
-    const GlMesh& mesh = meshes_.Get(batch.mesh);
+    if (batch.shadowInstances.empty()) continue;
+    const GlMesh& mesh = MeshOf(batch);
     glBindVertexArray(mesh.vertexArray);
-    BindInstances(shadowInstanceBuffer_, shadowOffsets_[i]);
-    const auto count = static_cast<GLsizei>(batch.instances.size());
+    BindInstances(instanceBuffer_, shadowOffsets_[i]);
+    const auto count = static_cast<GLsizei>(batch.shadowInstances.size());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);
   }
@@ -308,8 +324,8 @@ void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
   const auto& batches = drawList_.Batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& batch = batches[i];
-    if (AnyTranslucent(batch) != blended) continue;
-    const GlMesh& mesh = meshes_.Get(batch.mesh);
+    if (batch.instances.empty() || AnyTranslucent(batch) != blended) continue;
+    const GlMesh& mesh = MeshOf(batch);
     glBindTexture(GL_TEXTURE_2D, textures_->Get(batch.material->texture));
     glUniform1f(unlit, batch.material->unlit ? 1.0f : 0.0f);
     glBindVertexArray(mesh.vertexArray);
@@ -331,8 +347,28 @@ void GlRenderer::DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& v
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(quadVertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, quadInstances_);
+  // The frame's quad lists follow each other in a buffer that only grows; one that
+  // outgrows it mid-frame gets fresh storage (the earlier draw keeps the old).
   const auto bytes = static_cast<GLsizeiptr>(quads.size() * sizeof(QuadInstance));
-  glBufferData(GL_ARRAY_BUFFER, bytes, quads.data(), GL_STREAM_DRAW);
+  if (quadCursor_ + bytes > quadCapacity_) {
+    quadCapacity_ = std::max<GLsizeiptr>(2 * (quadCursor_ + bytes), 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, quadCapacity_, nullptr, GL_DYNAMIC_DRAW);
+    ++GlBufferAllocations();
+    quadCursor_ = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, quadCursor_, bytes, quads.data());
+  constexpr GLsizei stride = sizeof(QuadInstance);
+  auto point = [&](GLuint location, GLint components, std::size_t at) {
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(quadCursor_ + static_cast<GLintptr>(at)));
+  };
+  point(1, 3, offsetof(QuadInstance, origin));
+  point(2, 3, offsetof(QuadInstance, axisX));
+  point(3, 3, offsetof(QuadInstance, axisY));
+  point(4, 4, offsetof(QuadInstance, size));
+  point(5, 4, offsetof(QuadInstance, color));
+  point(6, 4, offsetof(QuadInstance, uv));
+  quadCursor_ += bytes;
   const auto count = static_cast<GLsizei>(quads.size());
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
   Count(count, 2 * static_cast<std::int64_t>(count));

@@ -65,13 +65,16 @@ class GlRenderer final : public FrameSystem {
 
   const RenderStats& LastFrame() const { return last_; }
   const RenderStats& Maximum() const { return maximum_; }
+  // The last frame's scene walk and lists, without the GL calls (seconds).
+  double LastSubmitSeconds() const { return submitSeconds_; }
 
  private:
   void DrawSky(const Camera& camera);
   void DrawShadowPass();
   void DrawMeshes(const Camera& camera, bool blended);
   void DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& viewProjection, bool depthTest);
-  static void Upload(const SceneDrawList& list, GLuint buffer, std::vector<GLintptr>& offsets);
+  void Upload();
+  const GlMesh& MeshOf(const DrawBatch& batch);
   static void BindInstances(GLuint buffer, GLintptr offset);
   void Count(int instances, std::int64_t triangles);
 
@@ -89,12 +92,14 @@ class GlRenderer final : public FrameSystem {
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint atlas_ = 0;
-  GLuint instanceBuffer_ = 0, shadowInstanceBuffer_ = 0;
+  GLuint instanceBuffer_ = 0;
+  GLsizeiptr instanceCapacity_ = 0;
+  std::vector<MeshInstance> staging_;
   GLuint quadVertexArray_ = 0, quadCorners_ = 0, quadInstances_ = 0;
+  GLsizeiptr quadCapacity_ = 0, quadCursor_ = 0;
   GLuint emptyVertexArray_ = 0;
 
-  SceneDrawList drawList_;    // what the camera sees
-  SceneDrawList shadowList_;  // what the shadow map sees
+  SceneDrawList drawList_;  // what the camera and the shadow map see
   BillboardList billboards_;
   OverlayDrawList overlay_;
   std::vector<ParticleFeed> particleFeeds_;
@@ -102,6 +107,7 @@ class GlRenderer final : public FrameSystem {
   bool shadowsDrawn_ = false;
 
   RenderStats frame_, last_, maximum_;
+  double submitSeconds_ = 0.0;
 };
 
 }  // namespace engine

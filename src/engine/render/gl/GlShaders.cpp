@@ -11,6 +11,7 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aTextureST;
+layout(location = 8) in vec4 aVertexColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -31,7 +32,7 @@ void main() {
   vec2 uv = (n.y >= n.x && n.y >= n.z) ? aPosition.xz : (n.x >= n.z ? aPosition.zy : aPosition.xy);
   vUv = uv * aTextureST.xy + aTextureST.zw;
   vWorld = world.xyz;
-  vColor = aColor;
+  vColor = aColor * aVertexColor;
   vShadow = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# The frame's budget in one table: draw calls, the scene walk, logic and physics, GL
+# buffer allocations, memory, and (when the web build is there) the page's sizes.
+# Every timed figure is the minimum and median of RUNS runs; with BASE set to another
+# build tree (the same presets' layout: BASE/bin, BASE/bench), each run of that tree is
+# interleaved with one of this one and the ratio is printed, so a shared machine's load
+# falls on both alike.
+#
+#   bench/frame-budget.sh                 print the table
+#   bench/frame-budget.sh --write         and put it in docs/performance.md
+#   RUNS=5 BASE=/path/to/old/build bench/frame-budget.sh
+#   ALL_LEVELS=1 bench/frame-budget.sh    also draw every frame of all shipped levels
+#                                         (this build only; about 15 minutes on llvmpipe)
+#
+# Needs the release build (cmake --preset release && cmake --build --preset release).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$root/build/release}
+base=${BASE:-}
+runs=${RUNS:-5}
+write=${1:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for tool in "$build/bin/roadfill" "$build/bench/render_bench" "$build/bench/run_frame_bench"; do
+  [ -x "$tool" ] || { echo "frame-budget: $tool is missing: build the release preset first" >&2; exit 1; }
+done
+
+# The longest shipped level as the first level, so the bot plays it straight away.
+longest=$(cd "$root/content/levels" && for f in level*.json; do
+  printf '%s %s\n' "$(grep -o '"Length": *[0-9]*' "$f" | grep -o '[0-9]*$' | head -1)" "$f"; done | sort -n | tail -1 | cut -d' ' -f2)
+cp -r "$root/content" "$work/content"
+cp "$root/content/levels/$longest" "$work/content/levels/level01.json"
+
+tree_list() { if [ -n "$base" ]; then echo "$base $build"; else echo "$build"; fi; }
+
+# ---- draw calls: every frame of the longest level, and the maximum over all levels ----
+draw_calls() {  # tree content levels -> prints per-frame lines
+  "$1/bin/roadfill" sim --bot --render --stats --size 130x281 --levels "$3" --frames 60000 --content "$2" 2>/dev/null
+}
+for tree in $(tree_list); do
+  tag=$([ "$tree" = "$build" ] && echo now || echo base)
+  draw_calls "$tree" "$work/content" 1 >"$work/draw-longest-$tag.txt"
+  levels=$(ls "$root/content/levels"/level*.json | wc -l)
+  if [ -n "${ALL_LEVELS:-}" ] && [ "$tag" = now ]; then draw_calls "$tree" "$root/content" "$levels" >"$work/draw-all-$tag.txt"; fi
+done
+
+# ---- timed runs, interleaved ----
+for ((i = 1; i <= runs; ++i)); do
+  for tree in $(tree_list); do
+    tag=$([ "$tree" = "$build" ] && echo now || echo base)
+    "$tree/bench/run_frame_bench" --benchmark_filter='BM_FrameOnLongestLevel' --benchmark_format=json \
+      >"$work/frame-$tag-$i.json" 2>/dev/null
+    "$tree/bench/render_bench" --benchmark_filter='BM_SceneWalkByRoadLength|BM_SubmitMidRunFrame' \
+      --benchmark_min_time=0.2 --benchmark_format=json >"$work/render-$tag-$i.json" 2>/dev/null
+  done
+done
+
+# ---- memory: headless (the game's own) and drawing (with the driver) ----
+for tree in $(tree_list); do
+  tag=$([ "$tree" = "$build" ] && echo now || echo base)
+  "$tree/bin/roadfill" sim --bot --stats --frames 1200 --content "$work/content" >"$work/mem-headless-$tag.txt" 2>&1 || true
+  "$tree/bin/roadfill" sim --bot --stats --render --size 390x844 --frames 600 --content "$work/content" \
+    >"$work/mem-render-$tag.txt" 2>&1 || true
+done
+
+web=$root/build/web/page
+python3 - "$work" "$runs" "$longest" "$web" "${base:+yes}" >"$work/table.md" <<'EOF'
+import glob, gzip, json, os, re, statistics, subprocess, sys
+
+work, runs, longest, web, has_base = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5] == "yes"
+tags = ["base", "now"] if has_base else ["now"]
+
+def frames(path):
+    out = []
+    for line in open(path):
+        if line.startswith('{"frame"'):
+            out.append(json.loads(line))
+    return out
+
+def fmt(v, unit=""):
+    if v is None: return "–"
+    if abs(v) >= 100: return f"{v:,.0f}{unit}"
+    if abs(v) >= 10: return f"{v:.1f}{unit}"
+    return f"{v:.2f}{unit}"
+
+rows = []
+def row(name, goal, values, unit="", lower_is_better=True):
+    cells = []
+    for t in tags:
+        vs = values.get(t)
+        if not vs: cells.append("–"); continue
+        if len(vs) == 1: cells.append(fmt(vs[0], unit))
+        else: cells.append(f"{fmt(min(vs), unit)} / {fmt(statistics.median(vs), unit)}")
+    if has_base:
+        b, n = values.get("base"), values.get("now")
+        ratio = f"{statistics.median(n) / statistics.median(b):.2f}×" if b and n and statistics.median(b) else "–"
+        cells.append(ratio)
+    rows.append(f"| {name} | {goal} | " + " | ".join(cells) + " |")
+
+# Draw calls.
+for t in tags:
+    pass
+def draw_stats(tag):
+    longest_frames = [f for f in frames(f"{work}/draw-longest-{tag}.txt") if f["drawCalls"] > 3]
+    all_path = f"{work}/draw-all-{tag}.txt"
+    all_frames = frames(all_path) if os.path.exists(all_path) else []
+    if not longest_frames: return None
+    mid = longest_frames[len(longest_frames) // 2]
+    last = longest_frames[-1]
+    return mid, last, max(f["drawCalls"] for f in all_frames) if all_frames else None, max(f["drawCalls"] for f in longest_frames)
+d = {t: draw_stats(t) for t in tags}
+for key, label in [(0, "mid-run frame"), (1, "last frame (the end screen)")]:
+    for field, goal in [("drawCalls", "≤ 30"), ("instances", ""), ("triangles", "")]:
+        row(f"{field}, {longest} {label}", goal if field == "drawCalls" else "", {t: [d[t][key][field]] for t in tags if d[t]})
+row("drawCalls, most in any frame of the longest level", "≤ 30", {t: [d[t][3]] for t in tags if d[t]})
+row("drawCalls, most in any frame of all shipped levels (bot; ALL_LEVELS=1)", "≤ 30", {t: [d[t][2]] for t in tags if d[t] and d[t][2]})
+
+# Frame timings.
+def counters(pattern, name_filter):
+    out = {}
+    for t in tags:
+        for path in sorted(glob.glob(f"{work}/{pattern}-{t}-*.json")):
+            try: data = json.load(open(path))
+            except Exception: continue
+            for bench in data.get("benchmarks", []):
+                if not re.search(name_filter, bench["name"]): continue
+                for k, v in bench.items():
+                    if isinstance(v, (int, float)):
+                        out.setdefault((bench["name"], k), {}).setdefault(t, []).append(v)
+    return out
+frame = counters("frame", "BM_FrameOnLongestLevel")
+names = sorted({n for n, _ in frame})
+for n in names:
+    short = n.split("/")[1] if "/" in n else n
+    for key, goal in [("logic_us", ""), ("physics_us", ""), ("frame_us", "≤ 10 (logic + physics)"),
+                      ("p99_frame_us", "≤ 60"), ("build_frame_us", "≤ 1,000"), ("teardown_frame_us", "≤ 1,000")]:
+        if (n, key) in frame:
+            row(f"{key.replace('_us', '')} µs/frame, {short} (bot, headless, mean)", goal, frame[(n, key)])
+render = counters("render", "BM_")
+for n in sorted({n for n, _ in render}):
+    if "SceneWalk" in n:
+        rows_key = (n, "real_time")
+        row(f"scene walk µs (no GL), road of {n.split('/')[-1]} rows", "≤ 50", render[rows_key])
+    if "SubmitMidRun" in n:
+        row("draw calls, mid-run of the longest level (render_bench)", "≤ 30", render[(n, "drawCalls")])
+        if (n, "glAllocations") in render:
+            row("GL buffer allocations after the first frames (render_bench)", "0", render[(n, "glAllocations")])
+
+# Memory.
+def rss(path):
+    text = open(path).read() if os.path.exists(path) else ""
+    found = re.findall(r"VmRSS ([0-9.]+) MB", text)
+    return float(found[-1]) if found else None
+heap = {t: [rss(f"{work}/mem-headless-{t}.txt")] for t in tags if rss(f"{work}/mem-headless-{t}.txt")}
+drawn = {t: [rss(f"{work}/mem-render-{t}.txt")] for t in tags if rss(f"{work}/mem-render-{t}.txt")}
+row("resident MB, headless (the game's own)", "≤ 30", heap)
+row("resident MB, drawing offscreen (game + Mesa's llvmpipe)", "", drawn)
+driver = {t: [drawn[t][0] - heap[t][0]] for t in tags if t in heap and t in drawn}
+row("resident MB, the driver's share (drawing − headless)", "", driver)
+
+# Web sizes.
+single = os.path.join(web, "roadfill-single.html")
+if os.path.exists(single):
+    raw = open(single, "rb").read()
+    br = None
+    try: br = len(subprocess.run(["brotli", "-c", "-q", "11", single], capture_output=True, check=True).stdout)
+    except Exception: pass
+    rows.append(f"| web single file bytes: raw / gzip -9 / brotli -q 11 | gzip ≤ 600 KB | {len(raw):,} / {len(gzip.compress(raw, 9)):,} / {f'{br:,}' if br else '–'} |" + (" |" * (len(tags))))
+
+head = "| figure | goal | " + " | ".join({"base": "before (min / median)", "now": "now (min / median)"}[t] for t in tags) + (" | ratio (median) |" if has_base else " |")
+sep = "|---|---|" + "---|" * len(tags) + ("---|" if has_base else "")
+print(head)
+print(sep)
+print("\n".join(rows))
+print()
+print(f"{runs} runs of each timed figure; " + ("the two builds interleaved run by run. " if has_base else "") +
+      "Draw calls from `roadfill sim --bot --render --stats` at 130x281 (the same aspect as a phone).")
+EOF
+
+cat "$work/table.md"
+if [ "$write" = "--write" ]; then
+  doc=$root/docs/performance.md
+  python3 - "$doc" "$work/table.md" <<'EOF'
+import sys
+doc, table = sys.argv[1], open(sys.argv[2]).read()
+text = open(doc).read()
+begin, end = "<!-- frame-budget table -->", "<!-- end of frame-budget table -->"
+start, stop = text.index(begin) + len(begin), text.index(end)
+open(doc, "w").write(text[:start] + "\n" + table + text[stop:])
+EOF
+  echo "frame-budget: table written to $doc"
+fi

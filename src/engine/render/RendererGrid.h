@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+// Where the awake mesh renderers stand, filed by square cells of the ground (x, z), so
+// a view visits only the cells it reaches: however long the road, a frame walks the
+// rows from the camera to the fog's end. A renderer is filed when it wakes and dropped
+// when it is destroyed; its transform tells the grid when it moves (Transform::
+// WatchMoves), so still renderers are never visited to find out. Renderers larger than
+// a cell stay in a list every view walks.
+class RendererGrid {
+ public:
+  static constexpr float kCellSize = 8.0f;
+  static constexpr std::uint32_t kNoBatch = 0xffffffffu;
+
+  struct Entry {
+    MeshRenderer* renderer = nullptr;  // nullptr: a free slot
+    Aabb bounds;                       // world bounds as of the last move
+    std::int64_t cell = 0;
+    std::uint32_t place = 0;  // index in its cell's list (or the large list)
+    bool large = false;
+    std::uint32_t batch = kNoBatch;  // the draw list's guess at this renderer's batch
+  };
+
+  // The one grid of the process (the live sets are one too; views check the scene).
+  static RendererGrid& Instance();
+
+  void Join(MeshRenderer& renderer);
+  void Leave(MeshRenderer& renderer);
+  // The renderer's bounds changed without a move (a new mesh).
+  void Refile(MeshRenderer& renderer);
+  // Re-files what moved since the last call.
+  void Settle();
+
+  // Calls visit(Entry&) for every renderer whose cell lies within reach of `area`
+  // (world bounds), and for every large one. Cheaper than the whole list whenever the
+  // area reaches fewer cells than there are renderers.
+  template <class Visit>
+  void ForEachNear(const Aabb& area, Visit&& visit);
+
+  std::size_t Size() const { return entries_.size() - free_.size(); }
+
+ private:
+  using Cell = std::vector<std::uint32_t>;
+  void File(std::uint32_t id);
+  void Unfile(std::uint32_t id);
+  static std::int64_t CellKey(int x, int z) {
+    return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> moved_;
+  std::unordered_map<std::int64_t, Cell> cells_;
+  Cell large_;
+};
+
+template <class Visit>
+void RendererGrid::ForEachNear(const Aabb& area, Visit&& visit) {
+  for (std::uint32_t id : large_) visit(entries_[id]);
+  // A filed renderer is at most half a cell across from its cell's edge: reach that far.
+  const Vec3 low = area.Min() - Vec3(kCellSize * 0.5f), high = area.Max() + Vec3(kCellSize * 0.5f);
+  const float spanX = (high.x - low.x) / kCellSize + 1.0f, spanZ = (high.z - low.z) / kCellSize + 1.0f;
+  // Looking up each cell in reach costs about what visiting a renderer does.
+  if (!(spanX * spanZ < static_cast<float>(entries_.size()))) {
+    for (auto& [key, cell] : cells_)
+      for (std::uint32_t id : cell) visit(entries_[id]);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(low.x / kCellSize)), x1 = static_cast<int>(std::floor(high.x / kCellSize));
+  const int z0 = static_cast<int>(std::floor(low.z / kCellSize)), z1 = static_cast<int>(std::floor(high.z / kCellSize));
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      const auto found = cells_.find(CellKey(x, z));
+      if (found == cells_.end()) continue;
+      for (std::uint32_t id : found->second) visit(entries_[id]);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "TestWorld.h"
+#include "engine/content/Json.h"
+#include "engine/render/MeshDescription.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneDrawList.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using engine::Json;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::SceneDrawList;
+using engine::Vec3;
+
+// A camera at the origin looking down +z, seeing to 50 m.
+engine::Frustum AheadView() {
+  const engine::Mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 50.0f);
+  return engine::Frustum(projection * glm::lookAtLH(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0)));
+}
+
+class SceneDrawListTest : public ::testing::Test {
+ protected:
+  MeshRenderer& Box(const std::string& name, Vec3 position, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject& object = world.Create(name, parent);
+    object.GetTransform().SetLocalPosition(position);
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetMesh(box);
+    return renderer;
+  }
+  std::size_t Seen() {
+    list.Build(world.GetScene(), view);
+    return list.InstanceCount();
+  }
+
+  testing_support::TestWorld world;
+  std::shared_ptr<const Mesh> box = std::make_shared<Mesh>(engine::MeshPrimitives::Box(Vec3(1)));
+  engine::Frustum view = AheadView();
+  SceneDrawList list;
+};
+
+// The walk looks only in the cells near the view: whatever moves must be found where
+// it went, also when only an ancestor moved, and its own mesh change must be seen.
+TEST_F(SceneDrawListTest, FindsRenderersWhereverTheyOrTheirParentsMoved) {
+  MeshRenderer& near = Box("near", Vec3(0, 0, 10));
+  MeshRenderer& far = Box("far", Vec3(0, 0, 400));
+  engine::SceneObject& carrier = world.Create("carrier");
+  carrier.GetTransform().SetLocalPosition(Vec3(300, 0, 300));
+  Box("carried", Vec3(0, 0, 0), &carrier);
+  EXPECT_EQ(Seen(), 1u);
+
+  far.GetTransform().SetLocalPosition(Vec3(2, 0, 20));
+  EXPECT_EQ(Seen(), 2u);
+  carrier.GetTransform().SetLocalPosition(Vec3(-2, 0, 30));
+  EXPECT_EQ(Seen(), 3u);
+  near.GetTransform().SetLocalPosition(Vec3(0, 0, -30));  // behind the camera
+  EXPECT_EQ(Seen(), 2u);
+  // A mesh as wide as the whole view, centred far off to the side, reaches into it.
+  far.GetTransform().SetLocalPosition(Vec3(-500, 0, 20));
+  far.SetMesh(std::make_shared<Mesh>(engine::MeshPrimitives::Box(Vec3(1100, 1, 1))));
+  EXPECT_EQ(Seen(), 2u);
+}
+
+TEST_F(SceneDrawListTest, HiddenDestroyedAndOtherLooksAreKeptApart) {
+  MeshRenderer& a = Box("a", Vec3(0, 0, 10));
+  MeshRenderer& b = Box("b", Vec3(1, 0, 12));
+  Box("c", Vec3(-1, 0, 14));
+  EXPECT_EQ(Seen(), 3u);
+  std::size_t batches = 0;
+  for (const auto& batch : list.Batches()) batches += batch.instances.empty() ? 0 : 1;
+  EXPECT_EQ(batches, 1u) << "one mesh, one material: one batch";
+
+  a.SetEnabled(false);
+  b.Object().SetActive(false);
+  EXPECT_EQ(Seen(), 1u);
+  a.SetEnabled(true);
+  b.Object().SetActive(true);
+  auto lamp = std::make_shared<engine::Material>();
+  lamp->unlit = true;
+  b.SetSharedMaterial(lamp);
+  EXPECT_EQ(Seen(), 3u);
+  batches = 0;
+  for (const auto& batch : list.Batches()) batches += batch.instances.empty() ? 0 : 1;
+  EXPECT_EQ(batches, 2u);
+
+  world.GetScene().Destroy(a.Object());
+  world.Step();
+  EXPECT_EQ(Seen(), 2u);
+}
+
+// The shadow map's list comes from the same walk: only lit renderers that cast shadows.
+TEST_F(SceneDrawListTest, ShadowListHoldsOnlyLitCasters) {
+  Box("caster", Vec3(0, 0, 10));
+  Box("decal", Vec3(0, 0, 11)).SetCastsShadows(false);
+  auto glow = std::make_shared<engine::Material>();
+  glow->unlit = true;
+  Box("glow", Vec3(0, 0, 12)).SetSharedMaterial(glow);
+  list.Build(world.GetScene(), view, &view);
+  EXPECT_EQ(list.InstanceCount(), 3u);
+  EXPECT_EQ(list.ShadowInstanceCount(), 1u);
+}
+
+// Content naming one shape with the same sizes, however written, gets one mesh, so
+// copies spread over templates batch together; other sizes get their own.
+TEST(SharedContentMeshes, SameDescriptionSameMesh) {
+  auto read = [](const char* text) {
+    std::shared_ptr<const Mesh> mesh;
+    std::string error;
+    EXPECT_TRUE(engine::ContentValue<std::shared_ptr<const Mesh>>::Read(Json::parse(text), mesh, error)) << error;
+    return mesh;
+  };
+  const auto wheel = read(R"({"shape": "cylinder", "radius": 0.3, "height": 0.2})");
+  EXPECT_EQ(wheel, read(R"({"height": 0.2, "shape": "cylinder", "radius": 0.3, "segments": 24})"));
+  EXPECT_NE(wheel, read(R"({"shape": "cylinder", "radius": 0.3, "height": 0.25})"));
+  EXPECT_NE(wheel, read(R"({"shape": "cylinder", "radius": 0.3, "height": 0.2, "offset": [0, 1, 0]})"));
+  EXPECT_NE(wheel, read(R"({"shape": "cone", "radius": 0.3, "height": 0.2})"));
+}
+
+}  // namespace
