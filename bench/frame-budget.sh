@@ -38,8 +38,9 @@ tree_list() { if [ -n "$base" ]; then echo "$base $build"; else echo "$build"; f
 draw_calls() {  # tree content levels -> prints per-frame lines
   "$1/bin/roadfill" sim --bot --render --stats --size 130x281 --levels "$3" --frames 60000 --content "$2" 2>/dev/null
 }
-for tree in $(tree_list); do
-  tag=$([ "$tree" = "$build" ] && echo now || echo base)
+# (this build only: the base tree's draw calls are in render_bench's mid-run figure)
+for tree in $build; do
+  tag=now
   draw_calls "$tree" "$work/content" 1 >"$work/draw-longest-$tag.txt"
   levels=$(ls "$root/content/levels"/level*.json | wc -l)
   if [ -n "${ALL_LEVELS:-}" ] && [ "$tag" = now ]; then draw_calls "$tree" "$root/content" "$levels" >"$work/draw-all-$tag.txt"; fi
@@ -56,9 +57,9 @@ for ((i = 1; i <= runs; ++i)); do
   done
 done
 
-# ---- memory: headless (the game's own) and drawing (with the driver) ----
-for tree in $(tree_list); do
-  tag=$([ "$tree" = "$build" ] && echo now || echo base)
+# ---- memory: headless (the game's own) and drawing (with the driver), this build ----
+for tree in $build; do
+  tag=now
   "$tree/bin/roadfill" sim --bot --stats --frames 1200 --content "$work/content" >"$work/mem-headless-$tag.txt" 2>&1 || true
   "$tree/bin/roadfill" sim --bot --stats --render --size 390x844 --frames 600 --content "$work/content" \
     >"$work/mem-render-$tag.txt" 2>&1 || true
@@ -102,6 +103,7 @@ def row(name, goal, values, unit="", lower_is_better=True):
 for t in tags:
     pass
 def draw_stats(tag):
+    if not os.path.exists(f"{work}/draw-longest-{tag}.txt"): return None
     longest_frames = [f for f in frames(f"{work}/draw-longest-{tag}.txt") if f["drawCalls"] > 3]
     all_path = f"{work}/draw-all-{tag}.txt"
     all_frames = frames(all_path) if os.path.exists(all_path) else []
@@ -153,6 +155,7 @@ def rss(path):
     found = re.findall(r"VmRSS ([0-9.]+) MB", text)
     return float(found[-1]) if found else None
 heap = {t: [rss(f"{work}/mem-headless-{t}.txt")] for t in tags if rss(f"{work}/mem-headless-{t}.txt")}
+# (memory of this build only)
 drawn = {t: [rss(f"{work}/mem-render-{t}.txt")] for t in tags if rss(f"{work}/mem-render-{t}.txt")}
 row("resident MB, headless (the game's own)", "≤ 30", heap)
 row("resident MB, drawing offscreen (game + Mesa's llvmpipe)", "", drawn)

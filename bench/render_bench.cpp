@@ -192,6 +192,10 @@ void BM_SceneWalkByRoadLength(benchmark::State& state) {
   game.PlayInto(60);
   game.renderer.DrawFrame();
   const engine::Camera* camera = engine::Camera::Main();
+  if (camera == nullptr) {
+    state.SkipWithError("no camera: the level did not build");
+    return;
+  }
   const engine::Frustum view(camera->ProjectionMatrix() * camera->RenderViewMatrix());
   engine::SceneDrawList list;
   for (auto _ : state) {

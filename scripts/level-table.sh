@@ -2,7 +2,7 @@
 # Writes docs/levels.md: every shipped level's idea (its file's comment), length (seconds
 # from the tap to the finish), the human model's win rate and mean progress at 60 fps,
 # and the perfect bot's progress at 60 and at 10 fps. Rerun it after changing a level:
-#   scripts/level-table.sh [TRIALS (50)] [SEED (1)]
+#   scripts/level-table.sh [TRIALS (50)] [SEED (1)]   (LEVEL_TABLE_JOBS=N runs N at a time; 4)
 # Needs the release build (cmake --preset release && cmake --build --preset release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ for level in $(seq 1 "$levels"); do
   echo "human 0.0166666666666667 $trials $level"
   echo "bot 0.0166666666666667 1 $level"
   echo "bot 0.1 1 $level"
-done | xargs -P4 -L1 sh -c '"$0" sim --player "$1" --dt "$2" --trials "$3" --levels "$4" --first-level "$4" --seed '"$seed"' \
+done | xargs -P"${LEVEL_TABLE_JOBS:-4}" -L1 sh -c '"$0" sim --player "$1" --dt "$2" --trials "$3" --levels "$4" --first-level "$4" --seed '"$seed"' \
   --log-level error > '"$out"'/"$1-$2-$4".json' "$sim"
 
 /usr/bin/env python3 - "$out" "$levels" "$trials" "$seed" > docs/levels.md <<'PY'

@@ -8,7 +8,16 @@
 
 namespace game {
 
+namespace {
+std::filesystem::path& ShippedRoot() {
+  static std::filesystem::path root;
+  return root;
+}
+}  // namespace
+
 GameContent::GameContent() : library_(registry_) { RegisterComponents(registry_); }
+
+void GameContent::SetShippedRoot(std::filesystem::path root) { ShippedRoot() = std::move(root); }
 
 std::filesystem::path GameContent::DefaultRoot() {
   std::error_code error;
@@ -20,6 +29,7 @@ std::filesystem::path GameContent::DefaultRoot() {
       if (dir == dir.root_path()) break;
     }
   }
+  if (!ShippedRoot().empty()) return ShippedRoot();
   return "content";
 }
 

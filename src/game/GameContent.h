@@ -27,8 +27,12 @@ class GameContent {
 
   // The content tree used when none is named: the nearest "content" folder holding a
   // scene.json at or above the working folder (so runs from a build folder find the
-  // repository's), else "content".
+  // repository's), else the content shipped with the program (SetShippedRoot), else
+  // "content".
   static std::filesystem::path DefaultRoot();
+  // The native shells name the content installed beside their program at start, so the
+  // game starts from any folder.
+  static void SetShippedRoot(std::filesystem::path root);
 
   // Adds the content tree below root and builds it; false when anything is wrong.
   bool Load(const std::filesystem::path& root);

@@ -25,8 +25,10 @@
 #include "rules/camera/CameraMan.h"
 #include "rules/camera/CameraShake.h"
 #include "rules/camera/DustCloud.h"
+#include "rules/camera/PopUp.h"
 #include "rules/camera/SelfDestructible.h"
 #include "rules/camera/UVOffset.h"
+#include "rules/camera/UVOffsetDrive.h"
 #include "rules/feel/FillStreak.h"
 #include "rules/field/Burger.h"
 #include "rules/field/Car.h"
@@ -45,6 +47,7 @@
 #include "rules/level/UI.h"
 #include "rules/machine/Blob.h"
 #include "rules/machine/Caret.h"
+#include "rules/machine/DropperLooks.h"
 #include "rules/machine/Hero.h"
 #include "rules/machine/HumanIK.h"
 #include "rules/machine/Machine.h"
@@ -92,6 +95,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   // Machine and hero
   registry.Register<Machine>("Machine");
   registry.Register<Caret>("Caret");
+  registry.Register<DropperLooks>("DropperLooks");
   registry.Register<Blob>("Blob");
   registry.Register<Plank>("Plank");
   registry.Register<Hero>("Hero");
@@ -106,7 +110,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameaPosition>("CameaPosition");
   registry.Register<SelfDestructible>("SelfDestructible");
   registry.Register<DustCloud>("DustCloud");
+  registry.Register<PopUp>("PopUp");
   registry.Register<UVOffset>("UVOffset");
+  registry.Register<UVOffsetDrive>("UVOffsetDrive");
   registry.Register<BillBoardHelper>("BillBoardHelper");
 
   // Service start-up.

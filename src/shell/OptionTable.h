@@ -29,11 +29,20 @@ bool ParseNumber(const std::string& text, T& value) {
   }
 }
 
-// "WxH", each side from 64 to 8192 pixels.
+// The screen sizes a command takes. Past 4096 a side a software-drawn frame (no GPU,
+// as on a build machine) costs seconds and gigabytes, and no phone or desktop screen is
+// that large.
+inline constexpr int kMinScreenSide = 64;
+inline constexpr int kMaxScreenSide = 4096;
+inline std::string ScreenSideRange() {
+  return "width and height from " + std::to_string(kMinScreenSide) + " to " + std::to_string(kMaxScreenSide);
+}
+
+// "WxH", each side from kMinScreenSide to kMaxScreenSide pixels.
 inline bool ParseSize(const std::string& text, int& width, int& height) {
   const auto x = text.find('x');
   return x != std::string::npos && ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
-         width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+         width >= kMinScreenSide && height >= kMinScreenSide && width <= kMaxScreenSide && height <= kMaxScreenSide;
 }
 
 // One option of a command. An option without a value name is a plain switch and is

@@ -14,6 +14,7 @@ const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { serve } = require('../../scripts/serve-web.js');
+const waits = require('./waits.js');
 
 // WebGL2 through ANGLE on SwiftShader (no GPU needed); ANGLE_ARGS="..." in the
 // environment puts other GL flags in their place, e.g. to try a real GPU.
@@ -26,7 +27,7 @@ const CHROMIUM_ARGS = [
   '--disable-extensions', '--mute-audio',
 ];
 const PHONE = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
-const LOAD_TIMEOUT_MS = 60000;
+const { LIMITS } = waits;
 
 const [pageDir, artifactDir, ...only] = process.argv.slice(2);
 if (!pageDir || !artifactDir) {
@@ -42,6 +43,9 @@ function test(name, body) { tests.push({ name, body }); }
 // error, page error or request to anywhere but the page's own host.
 async function openPhone(env, options = {}) {
   const context = await env.browser.newContext({ ...PHONE, ...options.context });
+  // Playwright's own waits (a click, a screenshot, a navigation) get the same patience.
+  context.setDefaultTimeout(LIMITS.state);
+  context.setDefaultNavigationTimeout(LIMITS.load);
   const page = await context.newPage();
   const seen = { console: [], errors: [], requests: [] };
   page.on('console', (message) => {
@@ -53,16 +57,11 @@ async function openPhone(env, options = {}) {
   const phone = {
     context, page, seen,
     state: () => page.evaluate(() => window.roadfillTest.state()),
-    waitFor: async (what, predicate, timeoutMs = 30000) => {
-      const start = Date.now();
-      let last;
-      while (Date.now() - start < timeoutMs) {
-        last = await phone.state();
-        if (predicate(last)) return last;
-        await page.waitForTimeout(50);
-      }
-      throw new Error('timed out waiting for ' + what + '; last state ' + JSON.stringify(last));
-    },
+    // Polls the page's state until predicate holds (tests/browser/waits.js). A limit
+    // below the generous one is raised to it: "soon" on a quiet machine may be ten
+    // times longer on a loaded one, and the limit only bounds a run that is stuck.
+    waitFor: (what, predicate, timeoutMs = LIMITS.state) =>
+      waits.waitForState(page, what, predicate, Math.max(timeoutMs, LIMITS.state)),
     // CSS-pixel pictures (390 x 844): small, and what the player sees.
     shot: (name) => page.screenshot({ path: path.join(artifactDir, name + '.png'), scale: 'css' }),
     // No request went anywhere but to the page's own server (or stayed in the page).
@@ -81,22 +80,26 @@ async function openPhone(env, options = {}) {
 }
 
 async function load(phone, url) {
-  await phone.page.goto(url);
+  await phone.page.goto(url, { timeout: LIMITS.load });
   await phone.page.waitForFunction(
     () => window.roadfillTest && document.getElementById('loading').classList.contains('done'), null,
-    { timeout: LOAD_TIMEOUT_MS });
-  return phone.state();
+    { timeout: LIMITS.load });
+  // Loaded means drawing: the first frame has run.
+  return phone.waitFor('the first frame', (s) => s.frames > 0, LIMITS.load);
 }
 
-// A finger drag through the DevTools protocol: real touch events, in steps.
-async function drag(phone, from, to, steps = 12, stepMs = 40) {
+// A finger drag through the DevTools protocol: real touch events, in steps, each step
+// taken by at least one frame of the game before the next, however slow the machine.
+async function drag(phone, from, to, steps = 12) {
   const cdp = await phone.context.newCDPSession(phone.page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  const aFrameLater = async () => waits.waitForFrames(phone.page, await phone.state(), 1, 'a frame after a touch');
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  await aFrameLater();
   for (let i = 1; i <= steps; ++i) {
     const at = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
-    await phone.page.waitForTimeout(stepMs);
+    await aFrameLater();
   }
   return async () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
@@ -122,9 +125,8 @@ test('the page loads on a phone, fills the screen at its pixel ratio and draws i
   assert.deepStrictEqual(canvas, { width: 1170, height: 2532, cssWidth: 390, cssHeight: 844, scrollable: false });
   assert.strictEqual(state.devicePixelRatio, 3);
   // The level-change cover (one flat navy) fades out over the first frames of the level.
-  await phone.waitFor('the cover to fade', (s) => s.frames >= state.frames + 40);
-  await phone.page.evaluate(() => window.roadfillTest.sampleFrame());
-  const sampled = await phone.waitFor('a sampled frame', (s) => s.sampledColours >= 0);
+  await waits.waitForFrames(phone.page, state, 40, 'the cover to fade');
+  const sampled = await waits.waitForDrawnFrame(phone.page);
   assert.ok(sampled.sampledColours > 1, 'the first frames are one flat colour');
   await phone.shot('01-loaded');
   phone.checkNoErrors();
@@ -141,7 +143,7 @@ test('a tap starts the run and a drag to the right steers the dropper to the rig
   assert.strictEqual(running.column, 0, 'the dropper starts in the middle column');
   await phone.shot('02-tapped');
   const release = await drag(phone, { x: 195, y: 600 }, { x: 330, y: 600 });
-  const steered = await phone.waitFor('the dropper in a right-hand column', (s) => s.column > 0, 5000);
+  const steered = await phone.waitFor('the dropper in a right-hand column', (s) => s.column > 0);
   await phone.shot('03-dragged-right');
   await release();
   assert.ok(steered.column >= 1 && steered.column <= 2, 'column ' + steered.column);
@@ -185,13 +187,14 @@ test('hiding the page pauses the game; showing it resumes without a jump', async
   await tapToStart(phone);
   for (const how of ['visibilitychange', 'pagehide']) {
     await setHidden(phone, true, how);
-    const hidden = await phone.waitFor('the pause', (s) => s.paused === true, 5000);
+    const hidden = await phone.waitFor('the pause', (s) => s.paused === true);
+    // The one wait on time: nothing may happen while hidden, so time must pass.
     await phone.page.waitForTimeout(1500);
     const stillHidden = await phone.state();
     assert.strictEqual(stillHidden.frames, hidden.frames, 'frames ran while hidden');
     assert.strictEqual(stillHidden.gameTime, hidden.gameTime, 'game time ran while hidden');
     await setHidden(phone, false, how);
-    const shown = await phone.waitFor('the return', (s) => s.paused === false && s.frames > hidden.frames + 2, 5000);
+    const shown = await phone.waitFor('the return', (s) => s.paused === false && s.frames > hidden.frames + 2);
     // The game goes on from where it stopped: a few frames later, not 1.5 s later.
     const step = shown.gameTime - hidden.gameTime;
     assert.ok(step < 0.1 * (shown.frames - hidden.frames) + 0.05, how + ': game time jumped by ' + step + ' s');
@@ -218,6 +221,22 @@ test('a reload keeps the player id, from localStorage', async (env) => {
   await phone.close();
 });
 
+test('a browser without crypto.getRandomValues still saves a real player id, never the nil one', async (env) => {
+  const phone = await openPhone(env);
+  await phone.page.addInitScript(() => {
+    Object.defineProperty(window, 'crypto', { configurable: true, value: undefined });
+  });
+  const first = await load(phone, env.url);
+  assert.match(first.uuid, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  assert.notStrictEqual(first.uuid, '00000000-0000-0000-0000-000000000000');
+  assert.strictEqual(await phone.page.evaluate(() => localStorage.getItem('roadfill.UUID')), first.uuid);
+  await phone.page.reload();
+  const second = await load(phone, env.url);
+  assert.strictEqual(second.uuid, first.uuid, 'the id made without crypto is kept');
+  phone.checkNoErrors();
+  await phone.close();
+});
+
 test('the WebGL context is lost and comes back, and the game goes on', async (env) => {
   const phone = await openPhone(env);
   await load(phone, env.url);
@@ -226,12 +245,11 @@ test('the WebGL context is lost and comes back, and the game goes on', async (en
     window.roadfillLoseContext.loseContext();
   });
   await lose();
-  const lost = await phone.waitFor('the loss', (s) => s.contextLost === true, 5000);
+  const lost = await phone.waitFor('the loss', (s) => s.contextLost === true);
   await phone.page.evaluate(() => window.roadfillLoseContext.restoreContext());
-  await phone.waitFor('frames after the return', (s) => s.contextLost === false && s.frames > lost.frames + 5, 10000);
+  await phone.waitFor('frames after the return', (s) => s.contextLost === false && s.frames > lost.frames + 5);
   await tapToStart(phone);
-  await phone.page.evaluate(() => window.roadfillTest.sampleFrame());
-  const sampled = await phone.waitFor('a sampled frame', (s) => s.sampledColours >= 0);
+  const sampled = await waits.waitForDrawnFrame(phone.page);
   assert.ok(sampled.sampledColours > 1, 'nothing drawn after the context came back');
   await phone.shot('06-context-restored');
   // The browser's own warning about the lost context is not ours.
@@ -246,15 +264,14 @@ test('the bot plays level 1 to the results screen', async (env) => {
   // Drawing starts at the finish line, for the results screen's picture: drawn frames
   // are slow here, so the bot is still looking at the screen when the picture is taken.
   await load(phone, env.url + '?bot&render=off');
-  const finished = await phone.waitFor('the finish', (s) => s.runFrames > 0 && s.machine !== 'go', 120000);
+  const finished = await phone.waitFor('the finish', (s) => s.runFrames > 0 && s.machine !== 'go', LIMITS.level);
   assert.strictEqual(finished.drawing, false);
   env.figures.runFrameMs = finished.runFrameMs;
   env.figures.runFrames = finished.runFrames;
   await phone.page.evaluate(() => window.roadfillTest.startDrawing());
-  const done = await phone.waitFor('the results screen', (s) => s.headline === 'Level 1 completed', 30000);
+  const done = await phone.waitFor('the results screen', (s) => s.headline === 'Level 1 completed');
   assert.strictEqual(done.lastOutcome.outcome, 'won');
-  await phone.page.evaluate(() => window.roadfillTest.sampleFrame());
-  const sampled = await phone.waitFor('a sampled frame', (s) => s.sampledColours >= 0);
+  const sampled = await waits.waitForDrawnFrame(phone.page);
   assert.ok(sampled.drawing && sampled.sampledColours > 1, 'the results screen is not drawn');
   await phone.shot('07-level-completed');
   const after = await phone.state();
@@ -296,7 +313,7 @@ test('a run recorded natively plays back in the page to the same outcome', async
   // Drawing is left out: on SwiftShader it costs far more than the game, and the
   // replay checks the game alone.
   await load(phone, env.url + '?replay&render=off');
-  await phone.waitFor('the replay to finish', (s) => s.levelsPlayed >= 1 || s.replayDone === true, 120000);
+  await phone.waitFor('the replay to finish', (s) => s.levelsPlayed >= 1 || s.replayDone === true, LIMITS.level);
   const pageLines = phone.seen.console.filter((line) => line.startsWith('log: {"level"')).map((line) => line.slice(5));
   assert.deepStrictEqual(pageLines, nativeLines, 'the page played the recorded run to another outcome');
   env.figures.replayOutcome = pageLines[0];
@@ -307,7 +324,7 @@ test('a run recorded natively plays back in the page to the same outcome', async
 
 // The other *.test.js files here add their tests through the same helpers:
 // module.exports = (test, helpers) => { test('...', async (env) => { ... }); }.
-const helpers = { pageDir, artifactDir, openPhone, load, tapToStart, setHidden, drag, serve };
+const helpers = { pageDir, artifactDir, openPhone, load, tapToStart, setHidden, drag, serve, waits };
 for (const file of fs.readdirSync(__dirname).filter((name) => name.endsWith('.test.js')).sort()) {
   if (file !== path.basename(__filename)) require(path.join(__dirname, file))(test, helpers);
 }

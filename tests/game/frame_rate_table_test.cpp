@@ -23,19 +23,26 @@ game::Outcome FirstOutcome(const std::string& levelText, double dt) {
   return play.Outcomes().empty() ? game::Outcome{} : play.Outcomes().front();
 }
 
-TEST(FrameRateTable, EveryShippedLevelIsWonAtSixtyAndAtTenFramesASecond) {
-  const std::vector<ShippedLevel> levels = shipped_levels::AloneInTheChain(content_fixtures::ShippedContent());
-  ASSERT_EQ(levels.size(), 23u);
+// One test per shipped level, so ctest plays them side by side: the whole chain twice
+// over is minutes under the sanitizers.
+class FrameRateTable : public testing::TestWithParam<ShippedLevel> {};
 
-  std::printf("%-10s %-14s %-14s\n", "level", "won at 60 fps", "won at 10 fps");
-  for (const ShippedLevel& level : levels) {
-    const game::Outcome at60 = FirstOutcome(level.text, 1.0 / 60.0);
-    const game::Outcome at10 = FirstOutcome(level.text, 0.1);
-    std::printf("%-10s %-14s %-14s (progress %.2f, %.2f)\n", level.name.c_str(), at60.won ? "yes" : "no",
-                at10.won ? "yes" : "no", at60.progress, at10.progress);
-    EXPECT_TRUE(at60.won) << level.name << " at 60 fps: " << at60.ToJson();
-    EXPECT_TRUE(at10.won) << level.name << " at 10 fps: " << at10.ToJson();
-  }
+TEST_P(FrameRateTable, TheLevelIsWonAtSixtyAndAtTenFramesASecond) {
+  const ShippedLevel& level = GetParam();
+  const game::Outcome at60 = FirstOutcome(level.text, 1.0 / 60.0);
+  const game::Outcome at10 = FirstOutcome(level.text, 0.1);
+  std::printf("%-10s won at 60 fps: %-3s won at 10 fps: %-3s (progress %.2f, %.2f)\n", level.name.c_str(),
+              at60.won ? "yes" : "no", at10.won ? "yes" : "no", at60.progress, at10.progress);
+  EXPECT_TRUE(at60.won) << level.name << " at 60 fps: " << at60.ToJson();
+  EXPECT_TRUE(at10.won) << level.name << " at 10 fps: " << at10.ToJson();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, FrameRateTable,
+                         testing::ValuesIn(shipped_levels::AloneInTheChain(content_fixtures::ShippedContent())),
+                         [](const testing::TestParamInfo<ShippedLevel>& param) { return param.param.name; });
+
+TEST(FrameRateTableChain, HoldsEveryLevelOfTheChain) {
+  EXPECT_EQ(shipped_levels::AloneInTheChain(content_fixtures::ShippedContent()).size(), 23u);
 }
 
 }  // namespace

@@ -95,9 +95,13 @@ TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
     run.Step(190);  // the panel a second after the finish, its button two more on
     const engine::RgbaImage picture = view.Draw(win ? "results_won" : "results_failed");
     const ScreenBox panel = BoxOf("Canvas/Results/Panel");
-    // The panel's navy fills most of it, over the dimmed road.
+    // The panel's navy fills most of it, over the dimmed road (less the line of what
+    // happened, written over it).
+    const ScreenBox line = BoxOf("Canvas/Results/Panel/Outcome");
     const int area = static_cast<int>((panel.max.x - panel.min.x) * (panel.max.y - panel.min.y));
-    EXPECT_GT(CountNear(picture, panel.min, panel.max, Hex(0x1f2a44), 0.06f), area / 3);
+    const int lineArea = static_cast<int>((line.max.x - line.min.x) * (line.max.y - line.min.y));
+    EXPECT_GT(CountNear(picture, panel.min, panel.max, Hex(0x1f2a44), 0.06f), (area - lineArea) / 3);
+    EXPECT_GT(CountNear(picture, line.min, line.max, Hex(0xc9d0e0), 0.12f), 60) << "the line of what happened";
     const ScreenBox headline = BoxOf("Canvas/Results/Panel/Headline");
     headlineInk[win ? 0 : 1] = CountNear(picture, headline.min, headline.max, kWhite, 0.15f);
     // A green button to go on after a win, a red one to try again after a loss.

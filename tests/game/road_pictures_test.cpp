@@ -89,12 +89,18 @@ TEST(RoadPictures, TheRoadGoesOnUnderTheMachineAndBehindIt) {
   run.Step(150);
   const engine::RgbaImage picture = view.Draw("road_under_the_machine");
 
-  // The row the machine stands on: the cell nearest its position.
-  const Vec3 machine = run.TheMachine().GetTransform().Position();
+  // The row the drawn machine stands on (the cell nearest its chassis, drawn behind the
+  // machine's origin, which sits on the row ahead being filled), and the first row
+  // wholly behind its rear.
+  const engine::Transform* chassis = run.TheMachine().GetTransform().Find("Chassis");
+  ASSERT_NE(chassis, nullptr);
+  const Vec3 machine = chassis->Position() - Vec3(0, chassis->Position().y, 0);
   const float rowLength = field.BlockSize().Size().z;
-  const float row = std::round((machine.z - field.GetTransform().Position().z) / rowLength);
-  for (const Vec2 cell :
-       {Vec2(-2, row), Vec2(2, row), Vec2(-2, row - 1), Vec2(-1, row - 1), Vec2(1, row - 1), Vec2(2, row - 1)}) {
+  const float along = (machine.z - field.GetTransform().Position().z) / rowLength;
+  const float row = std::round(along);
+  const float behind = std::floor(along - 0.9f - 0.5f);  // the chassis is 1.8 rows long
+  // (The outer columns behind it lie off the phone's narrow screen.)
+  for (const Vec2 cell : {Vec2(-2, row), Vec2(2, row), Vec2(-1, behind), Vec2(1, behind)}) {
     const ScreenBox box = CellBox(field, cell);
     SCOPED_TRACE(testing::Message() << "cell " << cell.x << ", " << cell.y << " at " << box.min.x << ", " << box.min.y);
     ASSERT_TRUE(InView(box.min) && InView(box.max));
@@ -114,8 +120,9 @@ TEST(RoadPictures, AHoleIsAPitUntilItsStackFillsIt) {
   while (hole.y < 40 && field.GetObjectByGridPos(hole) != nullptr) ++hole.y;
   ASSERT_LT(hole.y, 40) << "a hole in the centre column";
   run.Tap();
-  // Until the dropper is six rows short of it: near, large on screen, not yet behind the dropper.
-  for (int i = 0; i < 600 && run.TheMachine().Position().y < hole.y - 6; ++i) run.Step();
+  // Until the dropper is four rows short of it: near, large on screen, not yet behind
+  // the dropper (and clear of its hopper, drawn high over the road further on).
+  for (int i = 0; i < 600 && run.TheMachine().Position().y < hole.y - 4; ++i) run.Step();
   ASSERT_EQ(field.GetObjectByGridPos(hole), nullptr) << "no stack in the hole yet";
   const engine::RgbaImage before = view.Draw("road_hole_open");
   const ScreenBox open = CellBox(field, hole);

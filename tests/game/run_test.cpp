@@ -166,10 +166,13 @@ TEST(Run, ABurgerIsEatenInTheDroppersOrTheCentreColumnAndPassesElsewhere) {
     int eaten;
   };
   const Case cases[] = {
-      {0.0f, {0}, 1},   // the dropper and the character both stand in the centre
-      {0.0f, {1}, 0},   // next column over: flies past
-      {0.55f, {2}, 1},  // under the dropper at the right edge
-      {0.55f, {1}, 0},  // beside the dropper, with the machine leaning hard right
+      {0.0f, {0}, 1},    // the dropper and the character both stand in the centre
+      {0.0f, {1}, 0},    // next column over: flies past
+      {0.55f, {2}, 1},   // under the dropper at the right edge
+      {0.55f, {-1}, 0},  // the other side of the leaning character: flies past
+      // Leaning hard right, his hat is drawn meeting the burger in the next column:
+      // what touches him eats (food_contact_test has the drawn contact itself).
+      {0.55f, {1}, 1},
   };
   for (const Case& c : cases) {
     RunFixture run(R"({ "Length": 60, "_values": [0], "SkipRows": 4 })");

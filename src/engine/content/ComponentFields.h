@@ -183,6 +183,13 @@ class ComponentFields {
       desc_.SetRequired();
       return *this;
     }
+    // A template reference the game follows by name and never builds from its holder
+    // (a level's Next): a loop through it is how a chain repeats, not a template that
+    // builds itself.
+    Options& ChainLink() {
+      desc_.SetChainLink();
+      return *this;
+    }
 
    private:
     FieldDesc& desc_;

@@ -1,8 +1,6 @@
 #include "engine/content/ContentDirectory.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,14 +9,8 @@
 
 namespace engine {
 
-bool ReadTextFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  text = buffer.str();
-  return true;
+FileReadResult ReadTextFile(const std::filesystem::path& path, std::string& text) {
+  return ReadFileBounded(path, text);
 }
 
 void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& root,
@@ -27,10 +19,10 @@ void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& r
   std::string text;
   if (skip && skip(scene)) {
     // laid in by the caller
-  } else if (ReadTextFile(scene, text)) {
+  } else if (const FileReadResult read = ReadTextFile(scene, text)) {
     library.AddSceneFile(scene.generic_string(), text);
   } else {
-    library.AddProblem({scene.generic_string(), "", "", "cannot read the scene file"});
+    library.AddProblem({scene.generic_string(), "", "", "cannot read the scene file: " + read.reason});
   }
 
   for (const char* folder : {"templates", "levels"}) {
@@ -42,12 +34,9 @@ void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& r
     std::filesystem::directory_iterator item(dir, error);
     for (; !error && item != std::filesystem::directory_iterator(); item.increment(error)) {
       if (item->path().extension() != ".json" || (skip && skip(item->path()))) continue;
-      std::error_code kind;
-      if (item->is_regular_file(kind)) {
-        files.push_back(item->path());
-      } else if (kind) {
-        library.AddProblem({item->path().generic_string(), "", "", "cannot read the file: " + kind.message()});
-      }
+      // Whatever it is (a folder named *.json, a device, a broken link), the read says
+      // why it is no content file: nothing named like content is passed over in silence.
+      files.push_back(item->path());
     }
     if (error) {
       library.AddProblem({dir.generic_string(), "", "", "cannot read the folder: " + error.message()});
@@ -55,10 +44,10 @@ void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& r
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-      if (ReadTextFile(file, text))
+      if (const FileReadResult read = ReadTextFile(file, text))
         library.AddTemplateFile(file.generic_string(), text);
       else
-        library.AddProblem({file.generic_string(), "", "", "cannot read the file"});
+        library.AddProblem({file.generic_string(), "", "", "cannot read the file: " + read.reason});
     }
   }
 }

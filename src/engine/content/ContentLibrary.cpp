@@ -77,6 +77,7 @@ bool ContentLibrary::Build() {
   // Links first (every template exists by now), then the checks, which read linked values.
   for (auto& [name, t] : templates_) Link(*t);
   if (scene_) Link(*scene_);
+  CheckReferenceCycles();
   CheckAll();
   // Once checked as written: the parts that never move apart become one mesh each.
   for (auto& [name, t] : templates_) MergeRigidLooks(*t);
@@ -114,6 +115,70 @@ void ContentLibrary::Link(Template& owner) {
           found.push_back(target);
         }
         field.desc->Link(field, found);
+      }
+    }
+  }
+}
+
+void ContentLibrary::CheckReferenceCycles() {
+  struct Edge {
+    const Template* to;
+    std::string object;  // where the reference is written, for the problem
+    std::string field;
+  };
+  std::map<const Template*, std::vector<Edge>> edges;
+  for (const auto& [name, t] : templates_) {
+    std::vector<Edge>& out = edges[t.get()];
+    for (const PreparedObject& object : t->Objects())
+      for (const PreparedComponent& component : object.components)
+        for (const PreparedField& field : component.fields) {
+          if (field.desc->GetKind() != FieldDesc::Kind::TemplateRef || field.desc->IsChainLink()) continue;
+          for (const std::string& target : field.names)
+            if (const Template* to = target.empty() ? nullptr : FindTemplate(target))
+              out.push_back({to, object.path, component.type->Name() + "." + field.desc->Name()});
+        }
+    if (t->Objects().size() > kWarnObjectsPerTemplate)
+      warnings_.push_back({t->File(), "", "",
+                           "builds " + std::to_string(t->Objects().size()) + " objects at once (more than " +
+                               std::to_string(kWarnObjectsPerTemplate) +
+                               "), which a phone cannot keep at 60 frames a second in numbers"});
+  }
+
+  // Depth first, without recursion (a hostile tree may chain thousands of templates):
+  // a reference back to a template still on the path closes a loop.
+  enum class Mark { unseen, onPath, done };
+  std::map<const Template*, Mark> mark;
+  struct Step {
+    const Template* at;
+    std::size_t next = 0;
+  };
+  for (const auto& [name, start] : templates_) {
+    if (mark[start.get()] != Mark::unseen) continue;
+    std::vector<Step> path{{start.get()}};
+    mark[start.get()] = Mark::onPath;
+    while (!path.empty()) {
+      Step& step = path.back();
+      const std::vector<Edge>& out = edges[step.at];
+      if (step.next == out.size()) {
+        mark[step.at] = Mark::done;
+        path.pop_back();
+        continue;
+      }
+      const Edge& edge = out[step.next++];
+      if (mark[edge.to] == Mark::unseen) {
+        mark[edge.to] = Mark::onPath;
+        path.push_back({edge.to});
+      } else if (mark[edge.to] == Mark::onPath) {
+        std::string loop;
+        bool inLoop = false;
+        for (const Step& s : path) {
+          inLoop = inLoop || s.at == edge.to;
+          if (inLoop) loop += s.at->Name() + " -> ";
+        }
+        loop += edge.to->Name();
+        problems_.push_back(
+            {step.at->File(), edge.object, edge.field,
+             "template reference cycle: " + loop + " (each builds the next, so building it never ends)"});
       }
     }
   }

@@ -26,6 +26,9 @@ class ComponentRegistry;
 //   if (!library.Build()) { for (auto& p : library.Problems()) print(p.ToString()); exit(1); }
 class ContentLibrary {
  public:
+  // A template of more objects than this loads with a warning (roadfill lint prints it).
+  static constexpr std::size_t kWarnObjectsPerTemplate = 1000;
+
   explicit ContentLibrary(const ComponentRegistry& registry);
   ~ContentLibrary();
   ContentLibrary(const ContentLibrary&) = delete;
@@ -60,6 +63,10 @@ class ContentLibrary {
   };
 
   void Link(Template& owner);
+  // Refuses every loop of template references (but chain links such as a level's Next):
+  // a template that builds a copy of itself, directly or through others, never ends.
+  // Warns of templates past kWarnObjectsPerTemplate.
+  void CheckReferenceCycles();
   // The required fields and the types' checks of every template and the scene.
   void CheckAll();
 

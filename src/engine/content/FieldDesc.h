@@ -33,6 +33,9 @@ class FieldDesc {
   Kind GetKind() const { return kind_; }
   bool IsRequired() const { return required_; }
   void SetRequired() { required_ = true; }
+  // A template reference that is followed, never built from (see Options::ChainLink).
+  bool IsChainLink() const { return chainLink_; }
+  void SetChainLink() { chainLink_ = true; }
   // References accept null ("not set"); values never do.
   bool IsList() const { return list_; }
 
@@ -53,6 +56,7 @@ class FieldDesc {
   std::string name_;
   Kind kind_;
   bool required_ = false;
+  bool chainLink_ = false;
 };
 
 }  // namespace engine

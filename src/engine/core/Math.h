@@ -1,6 +1,7 @@
 #pragma once
 
 #define GLM_FORCE_XYZW_ONLY
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,5 +32,13 @@ Quat AngleAxis(float degrees, Vec3 axis);
 Quat FromToRotation(Vec3 from, Vec3 to);
 // Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
 Quat Euler(Vec3 degrees);
+
+// The part of v in [0, 1), for offsets that scroll round; a value that is not finite
+// starts over at 0.
+inline float WrapUnit(float v) {
+  if (!std::isfinite(v)) return 0.0f;
+  const float wrapped = v - std::floor(v);
+  return wrapped < 1.0f ? wrapped : 0.0f;
+}
 
 }  // namespace engine

@@ -34,6 +34,9 @@ void PhysicsWorld::CollectNewContacts() {
     const PhysicsEntry* b = EntryOf(manifold->getBody1());
     if (a == nullptr || b == nullptr) continue;
     const auto key = std::minmax(a->id, b->id);
+    // Objects of several colliders meet in a manifold for each pair of their shapes:
+    // the pair of objects is one contact.
+    if (touchingNext_.count(key) != 0) continue;
     if (touching_.count(key) != 0) {
       touchingNext_.insert(key);
       continue;

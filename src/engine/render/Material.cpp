@@ -85,7 +85,9 @@ std::shared_ptr<const Material> SharedMaterial(const Json& json, std::shared_ptr
 bool ContentValue<std::shared_ptr<const Material>>::Read(const Json& json, std::shared_ptr<const Material>& out,
                                                          std::string& error) {
   if (!json.is_object()) {
-    error = "expected a material {\"texture\": ..., \"tiling\": [x, y], \"offset\": [x, y], \"unlit\": false}";
+    error =
+        "expected a material {\"texture\": ..., \"tiling\": [x, y], \"offset\": [x, y], \"unlit\": false, "
+        "\"onTop\": false}";
     return false;
   }
   auto material = std::make_shared<Material>();
@@ -112,8 +114,13 @@ bool ContentValue<std::shared_ptr<const Material>>::Read(const Json& json, std::
         error = "material unlit: expected true or false";
         return false;
       }
+    } else if (key == "onTop") {
+      if (!ContentValue<bool>::Read(value, material->onTop)) {
+        error = "material onTop: expected true or false";
+        return false;
+      }
     } else {
-      error = "a material has no '" + key + "' (texture, tiling, offset, unlit)";
+      error = "a material has no '" + key + "' (texture, tiling, offset, unlit, onTop)";
       return false;
     }
   }

@@ -21,11 +21,15 @@ struct Material {
   Vec4 baseMapST{1.0f, 1.0f, 0.0f, 0.0f};
   // Unlit surfaces (glows, lamps) show their colour as it is, untouched by light and fog.
   bool unlit = false;
+  // Drawn after everything else without the depth test, so nothing in front hides it:
+  // a marker the player must always see (the cell being filled under the machine).
+  // It casts no shadow.
+  bool onTop = false;
 };
 
 // In content, on a MeshRenderer:
 //   "material": {"texture": {"stripes": ["#ffffff", "#d9302c"], "count": 4},
-//                "tiling": [1, 1], "offset": [0, 0], "unlit": false}
+//                "tiling": [1, 1], "offset": [0, 0], "unlit": false, "onTop": false}
 // Textures: {"palette": [colours]}, {"stripes": [a, b], "count": n},
 // {"checker": [a, b], "count": n}, {"gradient": [colours]}.
 template <>

@@ -178,6 +178,17 @@ void ParticleSystem::Refresh(Particle& p, float objectScale) const {
   p.size = std::max(0.0f, p.startSize * sizeFactor * objectScale);
 }
 
+std::int64_t ParticleSystem::TemplateParticleCap(const Template& effect) {
+  std::int64_t cap = 0;
+  for (const PreparedObject& object : effect.Objects())
+    for (const PreparedComponent& component : object.components) {
+      if (component.type == nullptr || component.type->Type() != typeid(ParticleSystem)) continue;
+      const std::int32_t* max = component.Value<std::int32_t>("maxParticles");
+      cap += std::clamp(max != nullptr ? *max : ParticleSystem().maxParticles, std::int32_t{0}, kParticleLimit);
+    }
+  return cap;
+}
+
 void ParticleSystem::CheckContent(const ParticleSystem& s, ComponentCheck& check) {
   auto range = [&](const char* field, Vec2 r, bool positive) {
     if (r.x > r.y) check.Fail(field, "expected [min, max] with min <= max");
@@ -190,6 +201,10 @@ void ParticleSystem::CheckContent(const ParticleSystem& s, ComponentCheck& check
   if (s.burstCount < 0) check.Fail("burstCount", "expected 0 or more");
   if (s.maxParticles < 0 || s.maxParticles > kParticleLimit)
     check.Fail("maxParticles", "expected 0 to " + std::to_string(kParticleLimit));
+  if (s.maxParticles > kWarnParticles)
+    check.Warn("maxParticles", "up to " + std::to_string(s.maxParticles) + " particles (more than " +
+                                   std::to_string(kWarnParticles) +
+                                   "), which a phone cannot keep at 60 frames a second");
   if (s.rateOverTime < 0.0f) check.Fail("rateOverTime", "expected 0 or more");
   if (!(s.duration > 0.0f)) check.Fail("duration", "expected a positive number");
   if (s.spreadAngle < 0.0f || s.spreadAngle > 180.0f) check.Fail("spreadAngle", "expected 0 to 180 degrees");

@@ -13,6 +13,7 @@ namespace engine {
 template <class T>
 class ComponentFields;
 class ComponentCheck;
+class Template;
 
 // A CPU particle effect: bursts and a steady stream of sprites that fly from the
 // object, fall, slow down, change colour and size over their life and die. Particles
@@ -52,6 +53,12 @@ class ParticleSystem final : public Behaviour {
 
   // The most particles any system may hold, whatever the content asks.
   static constexpr std::int32_t kParticleLimit = 10000;
+  // An effect (one template, with the copies it makes) that may hold more than this
+  // loads with a warning: a phone draws and moves every particle each frame.
+  static constexpr std::int64_t kWarnParticles = 2000;
+
+  // The most particles a copy of the template holds at once: the caps of its systems.
+  static std::int64_t TemplateParticleCap(const Template& effect);
 
   // Starts playback from the beginning of a cycle; does nothing while playing.
   void Play();

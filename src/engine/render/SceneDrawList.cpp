@@ -54,8 +54,8 @@ void SceneDrawList::Build(const Scene& scene, const Frustum& view, const Frustum
     if (!mesh || mesh->Indices().empty()) return;
     const std::shared_ptr<const Material>& material = renderer.SharedMaterial();
     const bool seen = view.Intersects(entry.bounds);
-    const bool shades =
-        shadowView != nullptr && renderer.CastsShadows() && !material->unlit && shadowView->Intersects(entry.bounds);
+    const bool shades = shadowView != nullptr && renderer.CastsShadows() && !material->unlit && !material->onTop &&
+                        shadowView->Intersects(entry.bounds);
     if (!seen && !shades) return;
     // The renderer's batch from last time, unless its looks changed or batches moved.
     std::uint32_t at = entry.batch;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/content/ComponentFields.h"
+#include "engine/content/Template.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 
@@ -29,4 +30,12 @@ void DustCloud::Update() {
 
 void DustCloud::DescribeFields(engine::ComponentFields<DustCloud>& fields) {
   fields.Field("_chunk", &DustCloud::_chunk).Required();
+  fields.Check([](const DustCloud& cloud, engine::ComponentCheck& out) {
+    if (cloud._chunk.Get() == nullptr) return;
+    const std::int64_t particles = kCopies * engine::ParticleSystem::TemplateParticleCap(*cloud._chunk.Get());
+    if (particles > engine::ParticleSystem::kWarnParticles)
+      out.Warn("_chunk", "the cloud's " + std::to_string(kCopies) + " copies hold up to " + std::to_string(particles) +
+                             " particles (more than " + std::to_string(engine::ParticleSystem::kWarnParticles) +
+                             "), which a phone cannot keep at 60 frames a second");
+  });
 }

@@ -1,6 +1,7 @@
 #include "rules/feel/GameFeel.h"
 
 #include "rules/camera/CameraShake.h"
+#include "rules/camera/FlashPulse.h"
 #include "rules/camera/SquashPulse.h"
 #include "rules/feel/FillStreak.h"
 #include "rules/sound/SoundBank.h"
@@ -20,7 +21,11 @@ void GameFeel::HoleCompleted() {
   CameraShake::Kick(0.45f);
 }
 
-void GameFeel::FoodEaten() { SoundBank::Play(GameSound::foodEaten); }
+void GameFeel::FoodEaten(engine::SceneObject* eater) {
+  SoundBank::Play(GameSound::foodEaten);
+  // He lights up as he gulps it down.
+  if (eater != nullptr) FlashPulse::Play(*eater, {0.85f, 0.93f, 1.0f, 1.0f}, 0.4f);
+}
 
 void GameFeel::FinishCrossed() { SoundBank::Play(GameSound::finishCrossed); }
 

@@ -14,7 +14,8 @@ class GameFeel {
   // A filler piece landed at stack level `level`; completesHole: it is the top one.
   static void BlobLanded(engine::SceneObject& blob, int level, bool completesHole);
   static void HoleCompleted();
-  static void FoodEaten();
+  // Food was eaten; eater: what is drawn of the character (his figure), which lights up.
+  static void FoodEaten(engine::SceneObject* eater);
   static void FinishCrossed();
   static void JumpOff();
   static void FallOff();

@@ -26,7 +26,7 @@ void Field::DescribeFields(engine::ComponentFields<Field>& fields) {
   fields.Field("rewindRow", &Field::rewindRow);
   fields.Field("CameraOffset", &Field::CameraOffset);
   fields.Field("_burgers", &Field::_burgers);
-  fields.Field("Next", &Field::Next);
+  fields.Field("Next", &Field::Next).ChainLink();
   fields.Field("MaxBlobLevel", &Field::MaxBlobLevel);
   fields.Check(&Field::CheckContent);
 }
@@ -97,6 +97,20 @@ void Field::CheckContent(const Field& field, engine::ComponentCheck& out) {
                             std::to_string(static_cast<std::int64_t>(field.Length) + field.forwardShift - 1) +
                             " need one (Length " + std::to_string(field.Length) + ", SkipRows " +
                             std::to_string(field.SkipRows) + (field.randomOrder ? ", randomOrder" : "") + ")");
+  // Every piece of the road is an object for the whole level: past a limit the level
+  // plays, but slowly on a phone. Rows: the run-up from -100, the level, the finish's.
+  const auto objectsOf = [](const auto& ref) -> std::int64_t {
+    return ref.Get() != nullptr ? static_cast<std::int64_t>(ref.Get()->Objects().size()) : 1;
+  };
+  const std::int64_t rows = std::clamp<std::int64_t>(field.Length, 0, kMaxLength) + field.forwardShift + 135;
+  const std::int64_t railRows = std::max<std::int64_t>(
+      0, static_cast<std::int64_t>(field.Length) + 30 - std::max<std::int64_t>(field.rewindRow, kMinRewindRow));
+  const std::int64_t roadObjects =
+      rows * (field.rowSize * objectsOf(field.RoadBlock) + 2 * objectsOf(field.SideBlock)) +
+      2 * railRows * objectsOf(field.Rail);
+  if (roadObjects > kWarnRoadObjects)
+    out.Warn("Length", "the road builds about " + std::to_string(roadObjects) + " objects (more than " +
+                           std::to_string(kWarnRoadObjects) + "), which a phone cannot keep at 60 frames a second");
   if (const engine::Template* block = field.RoadBlock.Get()) {
     const std::optional<engine::Aabb> bounds = engine::TemplateRenderBounds(*block);
     if (!bounds || bounds->Size().x <= 0.0f || bounds->Size().z <= 0.0f)

@@ -99,6 +99,8 @@ class Field final : public Worksite {
   // Rows the road may be (Length) and how far back its rails may begin (rewindRow): a
   // road is built whole when its level starts.
   static constexpr std::int32_t kMaxLength = 10000;
+  // A road of more objects than this (blocks, side blocks, rails) loads with a warning.
+  static constexpr std::int64_t kWarnRoadObjects = 40000;
   static constexpr std::int32_t kMinRewindRow = -10000;
   // Whether a level template's road has a hole anywhere (read from its own values,
   // defaults where it gives none): without one the level can never be won.

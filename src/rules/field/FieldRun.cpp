@@ -16,6 +16,7 @@
 #include "rules/framework/Pauser.h"
 #include "rules/joystick/JoystickWidget.h"
 #include "rules/level/UI.h"
+#include "rules/machine/Hero.h"
 #include "rules/machine/Machine.h"
 
 using engine::Vec3;
@@ -138,9 +139,14 @@ void Field::OnHoleFilled() {
 
 void Field::FoodCollision(engine::SceneObject& food) {
   _extraWeight += _extraCallories;
+  // Where it was eaten, a sign pops up.
+  if (engine::SceneObject* pop = Spawns().eatenEffect.Instantiate())
+    pop->GetTransform().SetPosition(food.GetTransform().Position());
   food.GetScene().Destroy(food);
-  GameFeel::FoodEaten();
-  if (Machine* machine = _machine.Get()) machine->Progress(Progress());
+  Machine* machine = _machine.Get();
+  const Hero* hero = machine != nullptr ? machine->_hero.Get() : nullptr;
+  GameFeel::FoodEaten(hero != nullptr && hero->_renderer ? &hero->_renderer->Object() : nullptr);
+  if (machine != nullptr) machine->Progress(Progress());
 }
 
 void Field::SetSpawns(SpawnTemplates* spawns) { _spawns = spawns; }

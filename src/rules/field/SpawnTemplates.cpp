@@ -10,6 +10,7 @@ void SpawnTemplates::DescribeFields(engine::ComponentFields<SpawnTemplates>& fie
   fields.Field("saluteLow", &SpawnTemplates::saluteLow);
   fields.Field("cars", &SpawnTemplates::cars);
   fields.Field("Burger", &SpawnTemplates::Burger);
+  fields.Field("eatenEffect", &SpawnTemplates::eatenEffect);
 }
 
 const SpawnTemplates& SpawnTemplates::None() {

@@ -23,6 +23,7 @@ class SpawnTemplates final : public engine::Component {
   engine::TemplateRef<engine::SceneObject> saluteLow;    // the fireworks across the finish
   std::vector<engine::TemplateRef<::Car>> cars;          // one is picked for a chase car
   engine::TemplateRef<::Burger> Burger;                  // the food
+  engine::TemplateRef<engine::SceneObject> eatenEffect;  // where food is eaten
 
   static void DescribeFields(engine::ComponentFields<SpawnTemplates>& fields);
   // What a field without any spawns from: nothing.

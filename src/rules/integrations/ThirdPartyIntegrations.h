@@ -12,6 +12,11 @@ namespace Brenvik {
 // install's anonymous user id (the saved setting "UUID"), and tells the social
 // service of every return from the background.
 //
+// The saved id is used when it is one (36 characters: hexadecimal groups of 8, 4, 4, 4
+// and 12, not the nil UUID); anything else saved under "UUID" is replaced by a new id,
+// with a warning. A new id is saved only when it is a real one: a generator with no
+// random source (the nil UUID) serves the run without fixing that id for good.
+//
 // Not a Tools::Singleton: it keeps its own instance and never creates one. A second
 // copy in the scene still runs the whole start-up once, then destroys its object.
 class ThirdPartyIntegrations final : public engine::Behaviour {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "rules/feel/GameFeel.h"
+#include "rules/field/Field.h"
 #include "rules/framework/Easing.h"
 #include "rules/framework/Pauser.h"
 #include "rules/joystick/InputManager.h"
@@ -46,6 +47,7 @@ void UI::DescribeFields(engine::ComponentFields<UI>& fields) {
   fields.Field("_numCoinsText", &UI::_numCoinsText).Required();
   fields.Field("_numCoinsCalcText", &UI::_numCoinsCalcText).Required();
   fields.Field("_numCoinsTotal", &UI::_numCoinsTotal).Required();
+  fields.Field("_outcomeText", &UI::_outcomeText);
   fields.Field("_tutorial1", &UI::_tutorial1).Required();
   fields.Field("_tutorial2", &UI::_tutorial2).Required();
 }
@@ -131,6 +133,7 @@ void UI::ShowResults(int /*hits*/, int numCoins, int mult, Click onClick) {
   _newCoins = level != nullptr ? level->Coins() : _shownCoins + reward;
   SetText(_numCoinsCalcText, std::to_string(numCoins) + " X " + std::to_string(mult) + "  =  ");
   SetText(_levelCompleteText, "Level " + LevelNumber() + " completed");
+  SetText(_outcomeText, OutcomeLine());
   ShowBlockLater(&UI::_completeBlock);
   // The tap is taken at once, also before the block shows.
   Listen(&UI::OnEndLevelClick, true);
@@ -140,8 +143,22 @@ void UI::ShowFail(Click onClick) {
   _onClick = std::move(onClick);
   ShowPanel();
   SetText(_levelCompleteText, "Level " + LevelNumber() + " failed");
+  SetText(_outcomeText, OutcomeLine());
   ShowBlockLater(&UI::_failedBlock);
   Listen(&UI::OnEndLevelClick, true);
+}
+
+std::string UI::OutcomeLine() {
+  const ::Level* level = ::Level::Instance();
+  const ::Field* field = level != nullptr ? level->Field() : nullptr;
+  if (field == nullptr) return "";
+  std::string line =
+      std::to_string(field->HolesFilled()) + " of " + std::to_string(field->HolesTotal()) + " holes filled";
+  // Each burger adds the same weight, so the weight counts them.
+  const float each = field->ExtraCalories();
+  const long eaten = each > 0.0f ? std::lround(field->ExtraWeight() / each) : 0;
+  if (eaten > 0) line += ", " + std::to_string(eaten) + (eaten == 1 ? " burger" : " burgers") + " eaten";
+  return line + " \xE2\x80\x94 more than half wins";  // an em dash
 }
 
 void UI::ShowBlockLater(engine::Ref<engine::SceneObject> UI::*block) {

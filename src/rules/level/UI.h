@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Callback.h"
@@ -56,6 +57,10 @@ class UI final : public Tools::Singleton<UI> {
   void ShowResults(int hits, int numCoins, int mult, Click onClick);
   // The failure screen: its block shows 2 s later; the first tap runs onClick.
   void ShowFail(Click onClick);
+  // The line both end panels add under their own texts, of the level's current field:
+  // "7 of 13 holes filled — more than half wins", with the burgers eaten when there
+  // were any. Empty without a field.
+  static std::string OutcomeLine();
 
   // BeginTouch listeners; both arguments are ignored.
   void TutorialClick(engine::Vec2 position, engine::Transform* hit);
@@ -80,6 +85,7 @@ class UI final : public Tools::Singleton<UI> {
   engine::Ref<engine::Text> _numCoinsText;
   engine::Ref<engine::Text> _numCoinsCalcText;
   engine::Ref<engine::Text> _numCoinsTotal;
+  engine::Ref<engine::Text> _outcomeText;
   engine::Ref<engine::SceneObject> _tutorial1;
   engine::Ref<engine::SceneObject> _tutorial2;
   std::int32_t _newCoins = 0;

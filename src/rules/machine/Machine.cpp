@@ -105,9 +105,11 @@ void Machine::Update() {
   Caret* caret = _caret.Get();
   if (caret != nullptr) _caretPrev = caret->GetTransform().LocalPosition();
   _caretNext = _caretBasePos + Vec3(0, 0, 1) * (sx * _blockSize.x);
-  // The glide never passes its target, whatever the frame time (past 1/15 s a frame it
-  // would overshoot and grow without bound).
-  _machineDelta += (Vec3(0, 0, 1) * (sy * _blockSize.z) - _machineDelta) * std::min(1.0f, dt * 15.0f);
+  // The factor dt x 15 is not clamped: past 1/15 s a frame the offset overshoots its
+  // target and swings back. At the longest frame the clocks hand over (0.1 s, a factor
+  // of 1.5) each swing is half the one before; only frames of 2/15 s and more would let
+  // it grow, and the frame clock never gives those.
+  _machineDelta += (Vec3(0, 0, 1) * (sy * _blockSize.z) - _machineDelta) * (dt * 15.0f);
 
   if (_t >= 1.0f) _t = 0.0f;
   if (caret != nullptr)

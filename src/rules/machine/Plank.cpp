@@ -6,16 +6,31 @@
 #include "engine/content/ComponentFields.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "rules/field/SpawnTemplates.h"
 #include "rules/field/Worksite.h"
 #include "rules/framework/Easing.h"
 
 using engine::Vec3;
 
+namespace {
+
+// The field a plank stands in: the nearest one among its parents.
+Worksite* EnclosingWorksite(engine::Transform& transform) {
+  for (engine::Transform* at = transform.Parent(); at != nullptr; at = at->Parent())
+    if (Worksite* worksite = at->Object().GetComponent<Worksite>()) return worksite;
+  return nullptr;
+}
+
+}  // namespace
+
 void Plank::Awake() {
   level = 0;
   _t = 2.0f;
   if (auto* renderer = Object().GetComponent<engine::MeshRenderer>()) _bounds = renderer->WorldBounds();
+  // A plank placed in a level's template, or laid with a piece of its road, belongs to
+  // that field without being handed over.
+  if (Worksite* worksite = EnclosingWorksite(GetTransform())) SetWorksite(*worksite);
 }
 
 void Plank::SetWorksite(Worksite& worksite) {
@@ -24,6 +39,12 @@ void Plank::SetWorksite(Worksite& worksite) {
 }
 
 void Plank::PutDown() {
+  if (!_worksite) {
+    if (Worksite* worksite = EnclosingWorksite(GetTransform())) SetWorksite(*worksite);
+  }
+  // A plank made with its level's template is created before the road is laid, when the
+  // cell size is not known yet: the fall takes the field's size as it is now.
+  if (const Worksite* worksite = _worksite.Get()) _blockSize = worksite->BlockSize();
   const Vec3 p = GetTransform().Position();
   _srcPos = p + Vec3(0, 1, 0) * plankSpawnHeight;
   _targetPos =

@@ -23,7 +23,9 @@ class Plank final : public engine::Behaviour {
   engine::Aabb _blockSize;
   engine::Ref<Worksite> _worksite;  // the field whose hole it fills
 
-  // The field (or whoever drops the plank for it) hands itself over after making it.
+  // The field (or whoever drops the plank for it) hands itself over after making it; a
+  // plank placed under a field (in a level's template, or in a piece of its road) finds
+  // that field itself, at creation or at its first PutDown.
   void SetWorksite(Worksite& worksite);
 
   void PutDown();

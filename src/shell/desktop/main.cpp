@@ -2,10 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/native/ProgramFolder.h"
+#include "game/GameContent.h"
 #include "shell/desktop/DesktopGame.h"
 #include "shell/desktop/DesktopOptions.h"
 
 int main(int argc, char** argv) {
+  // Started from any folder, the game finds the content installed beside it.
+  game::GameContent::SetShippedRoot(engine::ContentBesideProgram());
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::printf("usage: roadfill-desktop [options]\n%s", game::DesktopOptionHelp().c_str());

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/content/ContentDirectory.h"
 #include "game/GameContent.h"
@@ -20,6 +21,15 @@ std::filesystem::path Normal(const std::filesystem::path& path) {
 bool IsInside(const std::filesystem::path& file, const std::filesystem::path& root) {
   const std::filesystem::path relative = Normal(file).lexically_relative(Normal(root));
   return !relative.empty() && *relative.begin() != "..";
+}
+
+// What the game reads of a tree: scene.json, and the *.json files directly in
+// templates/ and levels/.
+bool IsReadByTheGame(const std::filesystem::path& file, const std::filesystem::path& root) {
+  const std::filesystem::path relative = Normal(file).lexically_relative(Normal(root));
+  std::vector<std::filesystem::path> parts(relative.begin(), relative.end());
+  if (parts.size() == 1) return parts[0] == "scene.json";
+  return parts.size() == 2 && (parts[0] == "templates" || parts[0] == "levels") && parts[1].extension() == ".json";
 }
 
 }  // namespace
@@ -45,8 +55,16 @@ bool LoadTreeWith(game::GameContent& content, const std::filesystem::path& root,
   std::set<std::string> replacedNames;
   bool replacesScene = false;
   std::vector<std::filesystem::path> outside;
+  engine::ContentLibrary& library = content.Library();
   for (const auto& file : files) {
-    if (IsInside(file, root)) continue;
+    if (IsInside(file, root)) {
+      // Checked as part of the tree; a file the game would never read is no content.
+      if (!IsReadByTheGame(file, root))
+        library.AddProblem({file.generic_string(), "", "",
+                            "the game never reads this file: a tree's content is its scene.json and the *.json "
+                            "files directly in its templates/ and levels/"});
+      continue;
+    }
     outside.push_back(file);
     if (file.filename() == "scene.json")
       replacesScene = true;
@@ -54,7 +72,6 @@ bool LoadTreeWith(game::GameContent& content, const std::filesystem::path& root,
       replacedNames.insert(file.stem().string());
   }
 
-  engine::ContentLibrary& library = content.Library();
   // The tree as it is, but for what the outside files replace.
   engine::AddContentDirectory(library, root, [&](const std::filesystem::path& path) {
     return path.filename() == "scene.json" && path.parent_path() == root
@@ -63,8 +80,8 @@ bool LoadTreeWith(game::GameContent& content, const std::filesystem::path& root,
   });
   for (const auto& file : outside) {
     std::string text;
-    if (!engine::ReadTextFile(file, text)) {
-      library.AddProblem({file.generic_string(), "", "", "cannot read the file"});
+    if (const engine::FileReadResult read = engine::ReadTextFile(file, text); !read) {
+      library.AddProblem({file.generic_string(), "", "", "cannot read the file: " + read.reason});
       continue;
     }
     if (file.filename() == "scene.json")

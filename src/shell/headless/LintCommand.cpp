@@ -3,28 +3,50 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string>
 
+#include "engine/render/ParticleSystem.h"
 #include "game/GameContent.h"
+#include "rules/field/Field.h"
 #include "shell/headless/ContentTree.h"
 
 namespace leveltools {
+
+namespace {
+
+std::string Usage() {
+  return "usage: roadfill lint [--content DIR] FILE...\n"
+         "  Checks content files as the game loads them: each file with the whole content tree\n"
+         "  it belongs to (the nearest folder above it holding a scene.json and templates/ or\n"
+         "  levels/; for files from elsewhere DIR, by default the nearest content/ at or above\n"
+         "  here). Prints every problem, one line each, and exits 1; otherwise prints the\n"
+         "  warnings (a template of more than " +
+         std::to_string(engine::ContentLibrary::kWarnObjectsPerTemplate) + " objects, a road of more than " +
+         std::to_string(Field::kWarnRoadObjects) + ", an effect of more than " +
+         std::to_string(engine::ParticleSystem::kWarnParticles) + " particles) and \"ok\", and exits 0.\n";
+}
+
+}  // namespace
 
 int RunLint(const std::vector<std::string>& args) {
   std::filesystem::path fallbackRoot = game::GameContent::DefaultRoot();
   std::vector<std::filesystem::path> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::fputs(Usage().c_str(), stdout);
+      return 0;
+    }
     if (args[i] == "--content" && i + 1 < args.size()) {
       fallbackRoot = args[++i];
     } else if (args[i].rfind("--", 0) == 0) {
-      std::fprintf(stderr, "roadfill lint: unknown option %s\nusage: roadfill lint [--content DIR] FILE...\n",
-                   args[i].c_str());
+      std::fprintf(stderr, "roadfill lint: unknown option %s\n%s", args[i].c_str(), Usage().c_str());
       return 2;
     } else {
       files.emplace_back(args[i]);
     }
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: roadfill lint [--content DIR] FILE...\n");
+    std::fprintf(stderr, "roadfill lint: no file to check\n%s", Usage().c_str());
     return 2;
   }
 

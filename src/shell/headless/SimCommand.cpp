@@ -62,12 +62,13 @@ bool CheckTrials(const SimOptions& options, std::string& error) {
 // roadfill sim's options, one row each (roadfill sim --help prints them in this order).
 const OptionTable<SimOptions>& Options() {
   static const OptionTable<SimOptions> options = {
-      {"--frames", "N", "frames to run (600)",
+      {"--frames", "N", "frames to run (600), from 0 to 2147483647",
        [](SimOptions& o, const std::string& v) { return o.framesSet = ParseNumber(v, o.frames) && o.frames >= 0; }},
       {"--dt", "S", "frame time in seconds (1/60), more than 0 and at most 0.1",
        [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.dt) && IsPlayableFrameTime(o.dt); },
        "a frame time in seconds, " + PlayableFrameTimes()},
-      {"--seed", "N", "seed of the game's random source (1)", Number(&SimOptions::seed)},
+      {"--seed", "N", "seed of the game's random source (1), from 0 to 18446744073709551615",
+       Number(&SimOptions::seed)},
       {"--content", "DIR", "content tree to boot (the nearest content/ at or above here)",
        NonEmpty(&SimOptions::content)},
       {"--log-level", "LEVEL", "info, warning or error (info in debug builds, warning in release)",
@@ -82,9 +83,10 @@ const OptionTable<SimOptions>& Options() {
        "with --levels K and --player: play each of the first K levels N times, each in a fresh game from its start "
        "prompt; one JSON line a level (win rate, mean progress, mean seconds from the tap to the finish)",
        Number(&SimOptions::trials, 1, 100000)},
-      {"--first-level", "F", "with --trials: begin at level F (1), so levels F to K are played",
+      {"--first-level", "F", "with --trials: begin at level F (1 to 2147483647), so levels F to K are played",
        Number(&SimOptions::firstLevel, 1)},
-      {"--levels", "K", "stop after K level outcomes, one JSON line each", Number(&SimOptions::levels, 1)},
+      {"--levels", "K", "stop after K level outcomes (1 to 2147483647), one JSON line each",
+       Number(&SimOptions::levels, 1)},
       {"--stats", nullptr,
        "print the resident memory (VmRSS) after 50 and 500 level outcomes and at exit; with --render also each "
        "drawn frame's draw calls, instances and triangles, and their maximum at exit",
@@ -107,11 +109,13 @@ const OptionTable<SimOptions>& Options() {
        Switch(&SimOptions::noOverlay)},
       {"--screenshot", "FILE", "with --render: save the frame of the --at-frame after it as FILE (PNG); repeatable",
        AddScreenshot},
-      {"--at-frame", "N", "the frame (from 1) the --screenshot before it shows; without --frames the run ends there",
-       SetAtFrame, "a frame number from 1 to 2147483647"},
-      {"--size", "WxH", "the game screen's pixels (540x960), and so the pictures' with --render",
+      {"--at-frame", "N",
+       "the frame (1 to 2147483647) the --screenshot before it shows; without --frames the run ends there", SetAtFrame,
+       "a frame number from 1 to 2147483647"},
+      {"--size", "WxH",
+       "the game screen's pixels (540x960), each side from 64 to 4096, and so the pictures' with --render",
        [](SimOptions& o, const std::string& v) { return o.sizeSet = ParseSize(v, o.width, o.height); },
-       "width and height from 64 to 8192"},
+       ScreenSideRange()},
   };
   return options;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include "engine/backend/headless/HeadlessLoop.h"
 #include "engine/backend/native/WavFile.h"
+#include "engine/files/BoundedFileRead.h"
 #include "rules/field/Field.h"
 #include "rules/level/Level.h"
 #include "shell/headless/ProcessMemory.h"
@@ -25,11 +27,12 @@ int SimRun::Run() {
 // A replay brings its own seed and frame time, and replaces the player.
 int SimRun::ReadReplay() {
   if (options_.replayPath.empty()) return 0;
-  std::ifstream in(options_.replayPath);
-  if (!in) {
-    std::fprintf(stderr, "roadfill sim: cannot read %s\n", options_.replayPath.c_str());
+  std::string text;
+  if (const engine::FileReadResult read = engine::ReadFileBounded(options_.replayPath, text); !read) {
+    std::fprintf(stderr, "roadfill sim: cannot read %s: %s\n", options_.replayPath.c_str(), read.reason.c_str());
     return 2;
   }
+  std::istringstream in(text);
   script_ = InputScript::Parse(in, error_);
   if (!script_) {
     std::fprintf(stderr, "roadfill sim: %s: %s\n", options_.replayPath.c_str(), error_.c_str());
@@ -171,8 +174,8 @@ int SimRun::WriteFiles(std::uint64_t lastFrame) {
       return 2;
     }
   }
-  if (mixer_ && !engine::WavFile::Write(options_.audioOutPath, mixer_->Render(), engine::Audio::kSampleRate)) {
-    std::fprintf(stderr, "roadfill sim: cannot write %s\n", options_.audioOutPath.c_str());
+  if (mixer_ && !engine::WavFile::Write(options_.audioOutPath, mixer_->Render(), engine::Audio::kSampleRate, error_)) {
+    std::fprintf(stderr, "roadfill sim: %s\n", error_.c_str());
     return 2;
   }
   if (pictureFailed_) {

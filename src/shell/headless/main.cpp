@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/native/ProgramFolder.h"
+#include "game/GameContent.h"
 #include "shell/headless/LintCommand.h"
 #include "shell/headless/PreviewCommand.h"
 #include "shell/headless/SimCommand.h"
@@ -21,6 +23,8 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started from any folder, the game finds the content installed beside it.
+  game::GameContent::SetShippedRoot(engine::ContentBesideProgram());
   if (argc < 2) {
     PrintUsage();
     return 2;

@@ -94,12 +94,13 @@ SceneObject& Child(SceneObject& object, const std::string& name) { return object
 TEST(ContentLoader, EveryValueKindLandsOnTheCopy) {
   Loaded content;
   content.Add("other", R"({ "components": { "Probe": { "label": "other" } } })");
+  content.Add("third", R"({ "components": { "Probe": { "label": "third" } } })");
   content.Add("all", R"({
     "name": "All", "position": [1, 2, 3], "scale": 2,
     "components": { "Probe": {
       "count": -7, "speed": 2.5, "flag": true, "label": "hi", "v2": [1, 2], "v3": [3, 4, 5],
       "color": "#ff800080", "turn": [0, 90, 0], "ints": [1, 16, 0], "points": [[0, 0, 1], [1, 1, 1]],
-      "spawn": "other", "probeTemplate": "other", "spawns": ["other", "all"]
+      "spawn": "other", "probeTemplate": "other", "spawns": ["other", "third"]
     } }
   })");
   TestWorld world;
@@ -120,7 +121,7 @@ TEST(ContentLoader, EveryValueKindLandsOnTheCopy) {
   EXPECT_EQ(p.points, (std::vector<Vec3>{{0, 0, 1}, {1, 1, 1}}));
   EXPECT_EQ(p.spawn.Get(), &content.Get("other"));
   ASSERT_EQ(p.spawns.size(), 2u);
-  EXPECT_EQ(p.spawns[1].Get(), &content.Get("all"));
+  EXPECT_EQ(p.spawns[1].Get(), &content.Get("third"));
   // A template reference instantiates to the component its type names.
   Probe* spawned = p.probeTemplate.Instantiate(world.GetScene());
   ASSERT_NE(spawned, nullptr);

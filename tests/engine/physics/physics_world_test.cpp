@@ -211,6 +211,30 @@ TEST_F(PhysicsWorldTest, ObjectTouchingTwoCollidersAtOnceHearsTwoContacts) {
   EXPECT_EQ(log.others.size(), 4u);
 }
 
+// Objects of several colliders (a box and a sphere each) meet shape by shape, but the
+// pair of objects is one contact: food of two shapes touching an eater of two is eaten
+// once.
+TEST_F(PhysicsWorldTest, TwoObjectsOfSeveralCollidersEachMeetAsOneContact) {
+  SceneObject& eater = Box("eater", Vec3(0, 0, 5), Vec3(1.0f, 2.0f, 1.0f));
+  eater.AddComponent<SphereCollider>().SetRadius(0.6f);
+  eater.AddComponent<RigidBody>().SetKinematic(true);  // one object (static colliders are one each)
+  SceneObject& food = world.Create("food");
+  food.AddComponent<BoxCollider>().SetSize(Vec3(1.2f, 0.4f, 1.2f));
+  food.AddComponent<SphereCollider>().SetRadius(0.6f);
+  food.AddComponent<RigidBody>().SetKinematic(true);
+  auto& log = food.AddComponent<ContactRecorder>();
+  auto& heard = eater.AddComponent<ContactRecorder>();
+  world.Step(3);
+  EXPECT_TRUE(log.others.empty());
+
+  food.GetTransform().SetPosition(Vec3(0, 0, 5));  // every shape of it in every shape of the eater
+  world.Step();
+  EXPECT_EQ(log.others, (std::vector<std::string>{"eater"}));
+  EXPECT_EQ(heard.others, (std::vector<std::string>{"food"}));
+  world.Step(10);
+  EXPECT_EQ(log.others.size(), 1u);
+}
+
 // Destroying an object in its contact handler: the other contacts found in the same
 // step still reach it (the object is whole until the frame ends), then it leaves the world.
 TEST_F(PhysicsWorldTest, DestroyingDuringDeliveryKeepsTheStepsOtherContacts) {

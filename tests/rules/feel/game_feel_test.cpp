@@ -8,6 +8,8 @@
 
 #include "RunFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/RecordingAudio.h"
 #include "rules/camera/CameraMan.h"
@@ -17,6 +19,8 @@
 #include "rules/field/Burger.h"
 #include "rules/field/SpawnTemplates.h"
 #include "rules/machine/Blob.h"
+#include "rules/machine/Hero.h"
+#include "rules/machine/Machine.h"
 #include "rules/sound/GameSound.h"
 #include "rules/sound/MusicRecipe.h"
 #include "rules/sound/SoundBank.h"
@@ -112,7 +116,7 @@ TEST(GameFeel, LandingPiecesSquashAndComeBackToTheirOwnScaleAndPlace) {
   EXPECT_EQ(sound.audio.Count("blobLanded"), 6);
 }
 
-TEST(GameFeel, FoodEatenIsHeard) {
+TEST(GameFeel, FoodEatenIsHeardAndSeen) {
   RecordedSound sound;
   RunFixture run(R"({ "Length": 60, "_values": [0], "SkipRows": 4 })");
   Field& field = run.WaitForField();
@@ -122,9 +126,33 @@ TEST(GameFeel, FoodEatenIsHeard) {
   burger->SetWorksite(field);
   burger->GetTransform().SetParent(&field.GetTransform(), true);
   burger->Init({0.0f, 6.0f, field.CurrentPosition().z + 20.0f * field.BlockSize().Size().z});
-  run.Step(240);
+  const engine::Ref<Burger> flying(burger);
+  engine::SkinnedMeshRenderer& figure = *run.TheMachine()._hero->_renderer;
+  const engine::Color own = figure.GetColor();
+  engine::Vec3 last(0.0f);
+  for (int i = 0; i < 240 && flying; ++i) {
+    last = flying->GetTransform().Position();
+    run.Step();
+  }
   EXPECT_FLOAT_EQ(field.ExtraWeight(), 0.2f);
   EXPECT_EQ(sound.audio.Count("foodEaten"), 1);
+
+  // Seen: a "+" pops up where it was eaten and floats away, and the character lights up.
+  engine::SceneObject* pop = run.Session().GetEngine().GetScene().Find("EatenEffect");
+  ASSERT_NE(pop, nullptr) << "the eaten effect";
+  const engine::Ref<engine::SceneObject> popped(pop);
+  EXPECT_LT(glm::distance(pop->GetTransform().Position(), last), 0.5f) << "where the burger was";
+  engine::Transform* plus = pop->GetTransform().Find("Plus");
+  ASSERT_NE(plus, nullptr);
+  EXPECT_EQ(plus->Object().GetComponent<engine::TextMesh>()->GetText(), "+");
+  const float startHeight = plus->Position().y;
+  run.Step(3);
+  EXPECT_NE(figure.GetColor(), own) << "he lights up";
+  run.Step(12);
+  EXPECT_GT(plus->Position().y, startHeight + 0.3f) << "it floats up";
+  run.Step(45);
+  EXPECT_FALSE(popped) << "and is gone";
+  EXPECT_EQ(figure.GetColor(), own) << "his colour is his own again";
 }
 
 TEST(GameFeel, TheHoleBellClimbsAlongAStreakAndStartsAgainAfterAMiss) {

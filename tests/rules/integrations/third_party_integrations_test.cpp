@@ -5,6 +5,7 @@
 
 #include "TestWorld.h"
 #include "engine/backend/native/LibuuidGenerator.h"
+#include "engine/core/CapturingLogSink.h"
 #include "engine/services/MemorySettingsStore.h"
 #include "engine/services/RecordingAnalyticsSdk.h"
 #include "engine/services/RecordingSocialSdk.h"
@@ -74,6 +75,48 @@ TEST_F(ThirdPartyIntegrationsTest, LaterStartReadsTheSavedIdAndWritesNothing) {
   EXPECT_EQ(settings.writes, 0);
   EXPECT_EQ(uuid.calls, 0);
   EXPECT_THAT(Calls(), testing::Contains("analytics: SetCustomUserId 0f8fad5b-d9cb-469f-a165-70867728950e"));
+}
+
+TEST_F(ThirdPartyIntegrationsTest, ASavedValueThatIsNoInstallIdIsReplacedWithAWarning) {
+  // Damaged text, and the nil id an older web build saved on a device without crypto.
+  for (const char* saved : {"", "hello", "00000000-0000-0000-0000-000000000000",
+                            "0f8fad5b-d9cb-469f-a165-70867728950e-extra", "0f8fad5bXd9cb-469f-a165-70867728950e"}) {
+    SCOPED_TRACE(saved);
+    CountingSettings fresh;
+    fresh.MemorySettingsStore::SetString("UUID", saved);
+    engine::ScopedServices swap({&fresh, nullptr, nullptr, nullptr});
+    engine::CapturingLogSink log;
+    ThirdPartyIntegrations::ResetForTests();
+    Start();
+    const std::string id = fresh.GetString("UUID");
+    EXPECT_NE(id, saved);
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(fresh.writes, 1);
+    EXPECT_THAT(log.Texts(engine::LogLevel::Warning),
+                ElementsAre("integrations: the saved UUID is not an install id; a new one replaces it"));
+  }
+  // Upper-case digits are read as the same id: kept.
+  CountingSettings upper;
+  upper.MemorySettingsStore::SetString("UUID", "0F8FAD5B-D9CB-469F-A165-70867728950E");
+  engine::ScopedServices swap({&upper, nullptr, nullptr, nullptr});
+  ThirdPartyIntegrations::ResetForTests();
+  Start();
+  EXPECT_EQ(upper.writes, 0);
+}
+
+// A device with no random source: the generator hands out the nil id.
+class NilUuid final : public engine::UuidGenerator {
+ public:
+  std::string NewUuid() override { return "00000000-0000-0000-0000-000000000000"; }
+};
+
+TEST_F(ThirdPartyIntegrationsTest, TheNilIdServesTheRunButIsNeverSaved) {
+  NilUuid nil;
+  engine::ScopedServices swap({nullptr, &nil, nullptr, nullptr});
+  Start();
+  EXPECT_EQ(settings.writes, 0);
+  EXPECT_FALSE(settings.HasKey("UUID"));
+  EXPECT_THAT(Calls(), testing::Contains("analytics: SetCustomUserId 00000000-0000-0000-0000-000000000000"));
 }
 
 TEST_F(ThirdPartyIntegrationsTest, SocialNotReadyAtStartGetsASecondInitWhoseCallbackActivates) {

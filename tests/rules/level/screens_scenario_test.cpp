@@ -2,6 +2,8 @@
 // first level, a failure replayed, a win left for the next level.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ScreensFixture.h"
 #include "engine/core/Log.h"
 
@@ -31,6 +33,9 @@ TEST(ScreensScenario, PromptFailureReplayWinNextLevel) {
   s.GetLevel().LevelFailed();
   EXPECT_TRUE(s.Active("Results"));
   EXPECT_EQ(s.TextOf("Headline"), "Level 1 failed");
+  const std::string holes = std::to_string(s.GetLevel().Field()->HolesTotal());
+  EXPECT_EQ(s.TextOf("Outcome"), "0 of " + holes + " holes filled \u2014 more than half wins")
+      << "what happened, under it";
   s.World().StepSeconds(2.05);
   EXPECT_TRUE(s.Active("Failed"));
   EXPECT_FALSE(s.Active("Complete"));
@@ -64,6 +69,22 @@ TEST(ScreensScenario, PromptFailureReplayWinNextLevel) {
   EXPECT_EQ(s.World().Log().Texts(engine::LogLevel::Warning), std::vector<std::string>{});
 }
 
+// The line under a failure counts the burgers eaten when there were any: each takes a
+// fifth of a hole back from the progress.
+TEST(ScreensScenario, TheFailureLineCountsTheBurgersEaten) {
+  ScreensWorld s(ScreensWorld::Source::shipped);
+  s.Start();
+  Field& field = *s.GetLevel().Field();
+  for (int i = 0; i < 2; ++i) field.FoodCollision(s.World().Create("meal"));
+  s.GetLevel().LevelFailed();
+  const std::string holes = std::to_string(field.HolesTotal());
+  EXPECT_EQ(s.TextOf("Headline"), "Level 1 failed");
+  EXPECT_EQ(s.TextOf("Outcome"), "0 of " + holes + " holes filled, 2 burgers eaten \u2014 more than half wins");
+  field.FoodCollision(s.World().Create("meal"));
+  s.GetLevel().LevelFailed();
+  EXPECT_EQ(s.TextOf("Outcome"), "0 of " + holes + " holes filled, 3 burgers eaten \u2014 more than half wins");
+}
+
 }  // namespace
 
 // The first level's holes lie in the centre lane: left unsteered, the run fills them,
@@ -75,6 +96,8 @@ TEST(ScreensScenario, TheRunOfTheFirstLevelEndsOnTheResultsScreen) {
   for (int half = 0; half < 60 && !s.Active("Results"); ++half) s.World().StepSeconds(0.5);
   ASSERT_TRUE(s.Active("Results")) << "no outcome after 30 s";
   EXPECT_EQ(s.TextOf("Headline"), "Level 1 completed");
+  const std::string holes = std::to_string(s.GetLevel().Field()->HolesTotal());
+  EXPECT_EQ(s.TextOf("Outcome"), holes + " of " + holes + " holes filled \u2014 more than half wins");
   s.World().StepSeconds(2.05);
   EXPECT_TRUE(s.Active("Complete"));
   s.Tap();

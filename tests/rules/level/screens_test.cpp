@@ -209,6 +209,27 @@ TEST(EndScreens, ATapDuringTheFirstTwoSecondsLeavesAtOnce) {
   EXPECT_FALSE(s.Active("Complete"));
 }
 
+// Once the next level's start has taken the panel down, a block still due is skipped:
+// it comes up neither on the hidden panel nor on the next end screen.
+TEST(EndScreens, ABlockDueAfterItsPanelIsGoneIsSkipped) {
+  ScreensWorld s;
+  s.Start();
+  Clicks& left = s.World().CreateWith<Clicks>("left");
+  s.Screens().ShowResults(0, 1, 0, left.Callback());
+  s.World().StepSeconds(0.5);
+  s.Tap();
+  ASSERT_EQ(left.count, 1);
+  s.Screens().StartLevel(Script::UI::Click());  // the next field's start-up
+  EXPECT_FALSE(s.Active("Results"));
+  s.World().StepSeconds(1.0);
+  s.Screens().ShowFail(Script::UI::Click());  // the next end screen, before the first block was due
+  s.World().StepSeconds(0.7);                 // the first block's 2 s pass
+  EXPECT_FALSE(s.Active("Complete"));
+  s.World().StepSeconds(1.5);
+  EXPECT_TRUE(s.Active("Failed"));
+  EXPECT_FALSE(s.Active("Complete"));
+}
+
 TEST(EndScreens, ASecondTapDoesNothing) {
   for (const bool won : {true, false}) {
     SCOPED_TRACE(won ? "results" : "failure");

@@ -48,9 +48,11 @@ TEST(DesktopOptions, ABadCommandLineIsRefusedWithOneLine) {
   const Case cases[] = {
       {{"--fullscreen"}, "unknown option --fullscreen"},
       {{"--size"}, "missing value after --size"},
-      {{"--size", "390"}, "bad value for --size: 390"},
-      {{"--size", "63x844"}, "bad value for --size: 63x844"},
-      {{"--size", "390x8193"}, "bad value for --size: 390x8193"},
+      {{"--size", "390"}, "bad value for --size: 390 (width and height from 64 to 4096)"},
+      {{"--size", "63x844"}, "bad value for --size: 63x844 (width and height from 64 to 4096)"},
+      {{"--size", "390x4097"}, "bad value for --size: 390x4097 (width and height from 64 to 4096)"},
+      {{"--size", "8192x8192"}, "bad value for --size: 8192x8192 (width and height from 64 to 4096)"},
+      {{"--frames", "2147483648"}, "bad value for --frames: 2147483648"},
       {{"--frames", "0"}, "bad value for --frames: 0"},
       {{"--frames", "12f"}, "bad value for --frames: 12f"},
       {{"--seed", "-1"}, "bad value for --seed: -1"},
@@ -68,7 +70,14 @@ TEST(DesktopOptions, ABadCommandLineIsRefusedWithOneLine) {
 
 TEST(DesktopOptions, TheHelpHasOneLineAnOptionWithItsValueName) {
   const std::string help = game::DesktopOptionHelp();
-  EXPECT_NE(help.find("  --size WxH            window size in screen points (540x960)\n"), std::string::npos) << help;
+  // Every number a player gives states its range.
+  EXPECT_NE(help.find("  --size WxH            window size in screen points (540x960), each side from 64 to 4096\n"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("  --frames N            stop after N frames, 1 to 2147483647"), std::string::npos) << help;
+  EXPECT_NE(help.find("  --seed N              seed of the game's random source, 1 to 18446744073709551615"),
+            std::string::npos)
+      << help;
   EXPECT_NE(help.find("  --offscreen           no window"), std::string::npos) << help;
   EXPECT_EQ(std::count(help.begin(), help.end(), '\n'), 11) << help;
 }

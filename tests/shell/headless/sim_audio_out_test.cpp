@@ -89,6 +89,14 @@ TEST(SimAudioOut, AFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
   game::SimOptions options;
   std::string error;
   EXPECT_FALSE(game::ParseSimOptions({"--audio-out", ""}, options, error));
+
+  // A full disk shows only when the sound is written, after the run: still a failure.
+  testing::internal::CaptureStderr();
+  const int code = game::RunSim(
+      {"--frames", "2", "--content", ROADFILL_CONTENT_DIR, "--log-level", "error", "--audio-out", "/dev/full"});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(err, "roadfill sim: cannot write /dev/full: No space left on device\n");
 }
 
 }  // namespace

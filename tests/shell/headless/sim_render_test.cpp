@@ -135,6 +135,7 @@ TEST(SimRender, SizeSetsTheGameScreenWithoutRenderingToo) {
 
 TEST(SimRender, PicturesItCannotTakeAreRefusedWithOneClearLine) {
   testing_support::TempDir dir;
+  std::filesystem::create_symlink("/dev/full", dir / "full.png");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -156,8 +157,19 @@ TEST(SimRender, PicturesItCannotTakeAreRefusedWithOneClearLine) {
       {{"--no-overlay"}, 2, "roadfill sim: --no-overlay needs --render"},
       {{"--render", "--size", "390x20", "--screenshot", "a.png", "--at-frame", "5"},
        2,
-       "roadfill sim: bad value for --size: 390x20 (width and height from 64 to 8192)"},
-      {{"--size", "390by844"}, 2, "roadfill sim: bad value for --size: 390by844 (width and height from 64 to 8192)"},
+       "roadfill sim: bad value for --size: 390x20 (width and height from 64 to 4096)"},
+      {{"--size", "390by844"}, 2, "roadfill sim: bad value for --size: 390by844 (width and height from 64 to 4096)"},
+      // Past 4096 a side a software frame costs seconds and gigabytes: refused at once.
+      {{"--render", "--size", "8192x8192", "--screenshot", "a.png", "--at-frame", "5"},
+       2,
+       "roadfill sim: bad value for --size: 8192x8192 (width and height from 64 to 4096)"},
+      // A device that opens and refuses every write (a full disk), and a link to it.
+      {{"--render", "--size", "64x64", "--screenshot", "/dev/full", "--at-frame", "1"},
+       2,
+       "roadfill sim: screenshot: cannot write /dev/full: No space left on device"},
+      {{"--render", "--size", "64x64", "--screenshot", (dir / "full.png").string(), "--at-frame", "1"},
+       2,
+       "roadfill sim: screenshot: cannot write " + (dir / "full.png").string() + ": No space left on device"},
       // The bot wins the first level long before: the run ends there, without the picture.
       {{"--render", "--bot", "--levels", "1", "--screenshot", "a.png", "--at-frame", "100000"},
        3,

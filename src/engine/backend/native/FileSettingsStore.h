@@ -13,10 +13,14 @@ namespace engine {
 // Settings kept in one JSON file (an object of strings), read once when the store is
 // made and rewritten atomically on every change.
 //
-// A file that cannot be read or is not such an object is moved aside to
-// "<name>.corrupt-<UTC time>" (nothing is lost), with a warning naming both paths,
-// and the game goes on with empty settings. If the file cannot be written, one
-// warning says so and the values stay in memory for the rest of the run.
+// Each key is read on its own. A key whose value is not a string (or not valid UTF-8)
+// is dropped and the rest kept; the file as it was is then moved aside once to
+// "<name>.corrupt-<UTC time>" and the kept values written anew, with one warning
+// naming the dropped keys and both paths. A file that is no JSON object, or that is not
+// a regular file or holds more than kMaxReadFileBytes (engine/files/BoundedFileRead.h),
+// is moved aside whole (unread in the second case) and the game goes on with empty
+// settings. Nothing is lost and nothing here can stop a start. If the file cannot be
+// written, one warning says so and the values stay in memory for the rest of the run.
 class FileSettingsStore final : public SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.json";
@@ -33,7 +37,12 @@ class FileSettingsStore final : public SettingsStore {
 
  private:
   void Load();
+  // The whole file is unusable: it goes aside, the store starts empty.
   void SetAside(const std::string& reason);
+  // Some keys were dropped: the file goes aside, the kept values are saved anew.
+  void KeepAsideAndRewrite(const std::string& what);
+  // Renames the file to a free "<name>.corrupt-<time>"; the new path, or why not.
+  bool MoveAside(std::string& asideOrError);
   void Save();
 
   std::filesystem::path path_;

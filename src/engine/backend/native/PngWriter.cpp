@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/files/CheckedFileWrite.h"
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,11 @@ std::vector<std::uint8_t> OpaqueRgb(const RgbaImage& image) {
   return rgb;
 }
 
+// stb hands the encoded file over in pieces.
+void Append(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
 }  // namespace
 
 bool PngWriter::Write(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
@@ -31,12 +38,19 @@ bool PngWriter::Write(const std::filesystem::path& path, const RgbaImage& image,
   }
   // An opaque picture is written without its alpha channel: a smaller file, the same picture.
   const std::vector<std::uint8_t> rgb = OpaqueRgb(image);
-  const int written =
+  // Encoded in memory and written by a checked write: stb's own file writer reports a
+  // full disk as success.
+  std::string png;
+  const int encoded =
       rgb.empty()
-          ? stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)
-          : stbi_write_png(path.string().c_str(), image.width, image.height, 3, rgb.data(), image.width * 3);
-  if (written == 0) {
-    error = "screenshot: cannot write " + path.string();
+          ? stbi_write_png_to_func(Append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4)
+          : stbi_write_png_to_func(Append, &png, image.width, image.height, 3, rgb.data(), image.width * 3);
+  if (encoded == 0) {
+    error = "screenshot: cannot encode the picture for " + path.string();
+    return false;
+  }
+  if (!WriteFileChecked(path, png, error)) {
+    error = "screenshot: " + error;
     return false;
   }
   return true;

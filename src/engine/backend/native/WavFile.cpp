@@ -8,20 +8,22 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/files/CheckedFileWrite.h"
+
 namespace engine {
 
 namespace {
 
 // .wav is little-endian throughout.
-void PutU32(std::ofstream& out, std::uint32_t v) {
+void PutU32(std::string& out, std::uint32_t v) {
   const std::array<char, 4> bytes = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
                                      static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
-  out.write(bytes.data(), 4);
+  out.append(bytes.data(), 4);
 }
 
-void PutU16(std::ofstream& out, std::uint16_t v) {
+void PutU16(std::string& out, std::uint16_t v) {
   const std::array<char, 2> bytes = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
-  out.write(bytes.data(), 2);
+  out.append(bytes.data(), 2);
 }
 
 std::uint32_t GetU32(const unsigned char* p) {
@@ -33,13 +35,13 @@ std::uint16_t GetU16(const unsigned char* p) { return static_cast<std::uint16_t>
 
 }  // namespace
 
-bool WavFile::Write(const std::string& path, const std::vector<float>& samples, int sampleRate) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+bool WavFile::Write(const std::string& path, const std::vector<float>& samples, int sampleRate, std::string& error) {
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  out.write("RIFF", 4);
+  std::string out;
+  out.reserve(44 + dataBytes);
+  out.append("RIFF", 4);
   PutU32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
+  out.append("WAVEfmt ", 8);
   PutU32(out, 16);  // the PCM format block's size
   PutU16(out, 1);   // PCM
   PutU16(out, 1);   // mono
@@ -47,15 +49,14 @@ bool WavFile::Write(const std::string& path, const std::vector<float>& samples, 
   PutU32(out, static_cast<std::uint32_t>(sampleRate) * 2);  // bytes per second
   PutU16(out, 2);                                           // bytes per frame
   PutU16(out, 16);                                          // bits per sample
-  out.write("data", 4);
+  out.append("data", 4);
   PutU32(out, dataBytes);
   for (float s : samples) {
     const float clipped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     const auto v = static_cast<std::int16_t>(std::lround(clipped * 32767.0f));
     PutU16(out, static_cast<std::uint16_t>(v));
   }
-  out.flush();
-  return static_cast<bool>(out);
+  return WriteFileChecked(path, out, error);
 }
 
 bool WavFile::Read(const std::string& path, std::vector<float>& samples, int& sampleRate) {

@@ -5,17 +5,26 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/services/NullUuidGenerator.h"
-
 namespace {
 
-// Fills 16 bytes from the platform's cryptographic source; 0 when there is none.
+// Fills the bytes from the platform's cryptographic source. A browser without one (an
+// old WebView, a page outside a secure context) gets them from Math.random mixed with
+// the clock instead: weaker, but an anonymous install id needs only to be unlikely to
+// repeat, and a nil id saved for good would tag every such install alike.
 // clang-format off
-EM_JS(int, roadfill_random_bytes, (std::uint8_t * bytes, int count), {
-  var source = (typeof crypto !== "undefined" && crypto.getRandomValues) ? crypto : null;
-  if (!source) return 0;
-  source.getRandomValues(HEAPU8.subarray(bytes, bytes + count));
-  return 1;
+EM_JS(void, roadfill_random_bytes, (std::uint8_t * bytes, int count), {
+  var target = HEAPU8.subarray(bytes, bytes + count);
+  try {
+    if (typeof crypto !== "undefined" && crypto.getRandomValues) {
+      crypto.getRandomValues(target);
+      return;
+    }
+  } catch (e) {
+  }
+  var clock = Date.now() ^ Math.floor((typeof performance !== "undefined" ? performance.now() : 0) * 1000);
+  for (var i = 0; i < count; i++) {
+    target[i] = (Math.floor(Math.random() * 256) ^ (clock >>> ((i % 4) * 8))) & 255;
+  }
 });
 // clang-format on
 
@@ -25,9 +34,7 @@ namespace engine {
 
 std::string WebUuidGenerator::NewUuid() {
   std::array<std::uint8_t, 16> bytes{};
-  if (roadfill_random_bytes(bytes.data(), static_cast<int>(bytes.size())) == 0) {
-    return NullUuidGenerator().NewUuid();
-  }
+  roadfill_random_bytes(bytes.data(), static_cast<int>(bytes.size()));
   bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4
   bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
   static constexpr char kHex[] = "0123456789abcdef";

@@ -173,11 +173,11 @@ void GlRenderer::DrawFrame() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    DrawMeshes(*camera, false);
+    DrawMeshes(*camera, MeshPass::opaque);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(*camera, true);
+    DrawMeshes(*camera, MeshPass::translucent);
 
     glDisable(GL_CULL_FACE);
     const Transform& eye = camera->GetTransform();
@@ -186,6 +186,12 @@ void GlRenderer::DrawFrame() {
     billboards_.AddTextMeshes(scene);
     for (const ParticleFeed& feed : particleFeeds_) feed(billboards_);
     DrawQuads(billboards_.Quads(), camera->ProjectionMatrix() * camera->RenderViewMatrix(), true);
+
+    // Last of the 3D scene, through whatever stands in front.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    DrawMeshes(*camera, MeshPass::onTop);
+    glDisable(GL_CULL_FACE);
   }
 
   // The overlay in screen pixels, origin bottom-left, over everything.
@@ -298,7 +304,7 @@ void GlRenderer::DrawShadowPass() {
   }
 }
 
-void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
+void GlRenderer::DrawMeshes(const Camera& camera, MeshPass pass) {
   meshProgram_.Use();
   SetMat4(meshProgram_.Uniform("uViewProjection"), camera.ProjectionMatrix() * camera.RenderViewMatrix());
   SetMat4(meshProgram_.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
@@ -324,7 +330,10 @@ void GlRenderer::DrawMeshes(const Camera& camera, bool blended) {
   const auto& batches = drawList_.Batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& batch = batches[i];
-    if (batch.instances.empty() || AnyTranslucent(batch) != blended) continue;
+    if (batch.instances.empty()) continue;
+    const MeshPass own =
+        batch.material->onTop ? MeshPass::onTop : (AnyTranslucent(batch) ? MeshPass::translucent : MeshPass::opaque);
+    if (own != pass) continue;
     const GlMesh& mesh = MeshOf(batch);
     glBindTexture(GL_TEXTURE_2D, textures_->Get(batch.material->texture));
     glUniform1f(unlit, batch.material->unlit ? 1.0f : 0.0f);

@@ -71,7 +71,10 @@ class GlRenderer final : public FrameSystem {
  private:
   void DrawSky(const Camera& camera);
   void DrawShadowPass();
-  void DrawMeshes(const Camera& camera, bool blended);
+  // Which batches a mesh pass draws: opaque ones, translucent ones (an instance with
+  // alpha below 1), or those whose material is drawn on top of everything.
+  enum class MeshPass { opaque, translucent, onTop };
+  void DrawMeshes(const Camera& camera, MeshPass pass);
   void DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& viewProjection, bool depthTest);
   void Upload();
   const GlMesh& MeshOf(const DrawBatch& batch);

@@ -9,6 +9,7 @@
 #include "engine/backend/native/FileSettingsStore.h"
 #include "engine/core/CapturingLogSink.h"
 #include "engine/core/Log.h"
+#include "engine/files/BoundedFileRead.h"
 
 namespace {
 
@@ -110,8 +111,92 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileSettingsStoreBadFile,
                          testing::Values(BadFile{"Garbage", "\x01\x02 not json at all"}, BadFile{"Empty", ""},
                                          BadFile{"Truncated", "{\"UUID\": \"0b3e"},
                                          BadFile{"NotAnObject", "[\"UUID\", \"abc\"]"},
-                                         BadFile{"NonStringValue", "{\"UUID\": 12, \"name\": \"kept\"}"}),
+                                         BadFile{"InvalidUtf8OutsideAString", "{\"UUID\": \"a\"\xff}"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+struct BadKey {
+  const char* name;
+  std::string contents;
+  const char* dropped;  // what the warning names
+  friend void PrintTo(const BadKey& key, std::ostream* out) { *out << key.name; }
+};
+
+class FileSettingsStoreBadKey : public testing::TestWithParam<BadKey> {};
+
+// One odd value costs that key alone: the install's id survives its neighbour, the file
+// as it was is kept aside once with one warning, and the kept values are saved anew.
+TEST_P(FileSettingsStoreBadKey, IsDroppedAndTheRestKept) {
+  TempDir dir;
+  const auto path = dir / "settings.json";
+  const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  WriteFile(path, GetParam().contents);
+  CapturingLogSink log;
+
+  FileSettingsStore store(path);
+  EXPECT_EQ(store.GetString("UUID"), id);
+  EXPECT_FALSE(store.HasKey("Muted"));
+  const auto warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], testing::HasSubstr(GetParam().dropped));
+
+  const auto entries = dir.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  const std::string aside = *std::next(entries.begin());
+  EXPECT_TRUE(std::regex_match(aside, std::regex(R"(settings\.json\.corrupt-\d{8}T\d{6}Z)"))) << aside;
+  EXPECT_THAT(warnings[0], testing::HasSubstr(aside));
+  EXPECT_EQ(ReadFile(dir / aside), GetParam().contents);
+
+  // The rewritten file is clean: the next start keeps the id and warns of nothing.
+  CapturingLogSink again;
+  EXPECT_EQ(FileSettingsStore(path).GetString("UUID"), id);
+  EXPECT_TRUE(again.Lines().empty());
+  EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileSettingsStoreBadKey,
+    testing::Values(
+        BadKey{"Number", R"({"UUID": "0f8fad5b-d9cb-469f-a165-70867728950e", "Muted": 5})",
+               "\"Muted\" (its value is number"},
+        BadKey{"True", R"({"Muted": true, "UUID": "0f8fad5b-d9cb-469f-a165-70867728950e"})",
+               "\"Muted\" (its value is boolean"},
+        BadKey{"Null", R"({"UUID": "0f8fad5b-d9cb-469f-a165-70867728950e", "Muted": null})", "its value is null"},
+        BadKey{"Object", R"({"UUID": "0f8fad5b-d9cb-469f-a165-70867728950e", "Muted": {"a": "b"}})",
+               "its value is object"},
+        BadKey{"Array", R"({"UUID": "0f8fad5b-d9cb-469f-a165-70867728950e", "Muted": ["1"]})", "its value is array"},
+        BadKey{"InvalidUtf8Value", "{\"UUID\": \"0f8fad5b-d9cb-469f-a165-70867728950e\", \"Muted\": \"\xc3\x28\"}",
+               "\"Muted\" (its value is not valid UTF-8)"},
+        BadKey{"InvalidUtf8Name", "{\"UUID\": \"0f8fad5b-d9cb-469f-a165-70867728950e\", \"M\xffted\": \"1\"}",
+               "its name is not valid UTF-8"},
+        BadKey{"TrailingNulPadding",
+               std::string("{\"UUID\": \"0f8fad5b-d9cb-469f-a165-70867728950e\"}\n") + std::string(512, '\0'),
+               "NUL bytes after its text"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(FileSettingsStore, ASpecialOrHugeFileIsSetAsideUnread) {
+  // A link to a device that never ends, and a file past the read limit: neither is
+  // read whole (the first would never end), each is set aside and the start goes on.
+  for (const bool huge : {false, true}) {
+    SCOPED_TRACE(huge ? "huge" : "/dev/zero");
+    TempDir dir;
+    const auto path = dir / "settings.json";
+    if (huge) {
+      WriteFile(path, "{}");
+      std::filesystem::resize_file(path, engine::kMaxReadFileBytes + 1);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", path);
+    }
+    CapturingLogSink log;
+    FileSettingsStore store(path);
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], testing::HasSubstr(huge ? "larger than the 16 MiB" : "not a regular file"));
+    store.SetString("UUID", "abc");
+    EXPECT_TRUE(store.SavesToFile());
+    EXPECT_EQ(FileSettingsStore(path).GetString("UUID"), "abc");
+    EXPECT_EQ(dir.Entries().size(), 2u);
+  }
+}
 
 TEST(FileSettingsStore, TwoBadFilesInARowAreBothKept) {
   TempDir dir;
