@@ -4,7 +4,11 @@
 
 namespace engine {
 
-GlTextureCache::GlTextureCache() { white_ = Upload(Texture(1, 1, {255, 255, 255, 255}, false)); }
+// One texel has nothing to blend: no mipmaps for the white of untextured materials,
+// which would otherwise be filtered as if it were stripes (and Mesa's software
+// rasteriser, sampling it anisotropically on a face whose coordinates do not change,
+// can spin for minutes on one triangle).
+GlTextureCache::GlTextureCache() { white_ = Upload(Texture(1, 1, {255, 255, 255, 255}, false, false)); }
 
 GlTextureCache::~GlTextureCache() {
   glDeleteTextures(1, &white_);
