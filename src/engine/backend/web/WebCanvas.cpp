@@ -44,14 +44,23 @@ bool WebCanvas::Update() {
   const int height = std::clamp(static_cast<int>(std::lround(cssHeight * ratio)), 1, kLargestSide);
   devicePixelRatio_ = ratio;
   cssToPixels_ = width / cssWidth;
-  if (width == widthPx_ && height == heightPx_) return false;
-  widthPx_ = width;
-  heightPx_ = height;
-  for (int side = 0; side < 4; ++side)
-    safeAreaPx_[side] =
+  // The insets are read every frame, not only on a resize: turning a phone from one
+  // landscape to the other keeps its size and moves the notch to the other side, and
+  // a rotation there and back between two frames leaves no size change to see.
+  bool insetsMoved = false;
+  for (int side = 0; side < 4; ++side) {
+    const auto inset =
         static_cast<float>(std::clamp(roadfill_safe_area_inset(side), 0.0, kLargestInsetCss) * cssToPixels_);
-  emscripten_set_canvas_element_size(selector_, width, height);
-  return true;
+    insetsMoved = insetsMoved || inset != safeAreaPx_[side];
+    safeAreaPx_[side] = inset;
+  }
+  const bool resized = width != widthPx_ || height != heightPx_;
+  if (resized) {
+    widthPx_ = width;
+    heightPx_ = height;
+    emscripten_set_canvas_element_size(selector_, width, height);
+  }
+  return resized || insetsMoved;
 }
 
 }  // namespace engine

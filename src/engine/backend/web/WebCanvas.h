@@ -10,8 +10,8 @@ class WebCanvas {
  public:
   explicit WebCanvas(const char* selector) : selector_(selector) {}
 
-  // Re-reads the CSS size and pixel ratio; true when the drawing buffer changed size
-  // (the safe area is read again then: a rotation moves the notch).
+  // Re-reads the CSS size, the pixel ratio and the safe area; true when the drawing
+  // buffer changed size or the safe area moved (a rotation moves the notch).
   bool Update();
 
   const char* Selector() const { return selector_; }

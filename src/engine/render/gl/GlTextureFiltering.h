@@ -5,7 +5,7 @@
 namespace engine {
 
 // Filtering for textures seen at a distance and at a slant (the road's and the
-// banner's pictures, the text atlas): a full mipmap chain sampled trilinearly, and
+// banner's stripes and checkers): a full mipmap chain sampled trilinearly, and
 // anisotropic filtering up to 8x where the GL offers it (EXT_texture_filter_anisotropic,
 // which most phones' WebGL2 has; llvmpipe too).
 class GlTextureFiltering {
