@@ -2,7 +2,8 @@
 // a tablet, the desktop's window. The sound toggle, the level pill and the coin total
 // never overlap, stay inside the screen and clear of a phone's notch and home bar (its
 // safe area), and drawn they show where their rectangles say; no text is below 12
-// CSS pixels; the end panel stays inside the safe area too.
+// CSS pixels; the end panel and the playable ad's store button under it stay inside
+// the safe area too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,9 @@
 #include "RunFixture.h"
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/ScopedServices.h"
+#include "engine/services/Services.h"
+#include "engine/services/StorePage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -79,6 +83,10 @@ TEST(HudFitPictures, TheHudFitsEveryScreenClearOfItsSafeArea) {
   for (const Screen& screen : kScreens) {
     SCOPED_TRACE(screen.name);
     RunFixture run(run_fixture::kShortRoadWon);
+    engine::RecordingStorePage store;  // as in the playable ad: the panel has its store button
+    engine::ServiceSet services = engine::Services::Installed();
+    services.store = &store;
+    engine::ScopedServices installed(services);
     run.Session().GetApp().Resize(screen.width, screen.height, 1.0f);
     run.Session().GetApp().SetSafeArea(screen.left, screen.top, screen.right, screen.bottom);
     OffscreenRenderer view(run.Session().GetEngine(), screen.width, screen.height);
@@ -129,6 +137,10 @@ TEST(HudFitPictures, TheHudFitsEveryScreenClearOfItsSafeArea) {
     const Box panel = BoxOf("Canvas/Results/Panel");
     EXPECT_TRUE(panel.Inside(safe)) << "the end panel " << panel << " leaves the safe area " << safe;
     EXPECT_FALSE(panel.Overlaps(BoxOf("Canvas/CoinTotal"))) << "the end panel covers the coin total";
+    ASSERT_TRUE(Find("Canvas/Results/StoreButton")->ActiveInHierarchy());
+    const Box storeButton = BoxOf("Canvas/Results/StoreButton");
+    EXPECT_TRUE(storeButton.Inside(safe)) << "the store button " << storeButton << " leaves the safe area " << safe;
+    EXPECT_FALSE(storeButton.Overlaps(panel)) << "the store button " << storeButton << " covers the end panel";
   }
 }
 
