@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the game's sounds as the game mixes them: the bot plays the first ten levels
-# (food flies from level 10) with roadfill sim --audio-out, once with every sound and
+# (food flies from level 3) with roadfill sim --audio-out, once with every sound and
 # once per sound alone (--audio-only); the fall-off comes from a run the bot loses (it
 # only taps: level 3 is lost). Each mix's peak and loudness are printed
 # (scripts/lib/loudness.py, BS.1770 loudness). docs/sound.md states the figures.
