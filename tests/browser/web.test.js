@@ -43,6 +43,8 @@ function test(name, body) { tests.push({ name, body }); }
 // error, page error or request to anywhere but the page's own host.
 async function openPhone(env, options = {}) {
   const context = await env.browser.newContext({ ...PHONE, ...options.context });
+  env.contexts.add(context);
+  context.on('close', () => env.contexts.delete(context));
   // Playwright's own waits (a click, a screenshot, a navigation) get the same patience.
   context.setDefaultTimeout(LIMITS.state);
   context.setDefaultNavigationTimeout(LIMITS.load);
@@ -332,7 +334,9 @@ for (const file of fs.readdirSync(__dirname).filter((name) => name.endsWith('.te
 async function main() {
   const { server, url } = await serve(pageDir, '127.0.0.1', 0);
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
-  const env = { browser, url, figures: {} };
+  // contexts: the pages a test opened and has not closed, closed after it whatever its
+  // outcome, so a failed test's page does not go on drawing and slow the tests after it.
+  const env = { browser, url, figures: {}, contexts: new Set() };
   let failed = 0;
   for (const { name, body } of tests) {
     if (only.length > 0 && !only.some((word) => name.includes(word))) continue;
@@ -344,6 +348,7 @@ async function main() {
       ++failed;
       console.log('FAIL ' + name + ' (' + (Date.now() - started) + ' ms)\n     ' + String(error.stack || error).replace(/\n/g, '\n     '));
     }
+    for (const context of [...env.contexts]) await context.close().catch(() => {});
   }
   await browser.close();
   server.close();
