@@ -39,7 +39,7 @@ const std::vector<Behaviour*>& Animator::BehavioursOnObject() {
   if (components.size() != componentsSeen_) {
     behaviours_.clear();
     for (const auto& component : components)
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours_.push_back(behaviour);
+      if (auto* behaviour = component->AsBehaviour()) behaviours_.push_back(behaviour);
     componentsSeen_ = components.size();
   }
   return behaviours_;

@@ -20,6 +20,9 @@ class Behaviour : public Component {
   // Enabled, started or about to be, object active in hierarchy and not being destroyed.
   bool IsActiveAndEnabled() const;
 
+  Behaviour* AsBehaviour() final { return this; }
+  const Behaviour* AsBehaviour() const final { return this; }
+
   virtual void Start() {}
   virtual void Update() {}
   virtual void OnCollisionEnter(const Collision&) {}

@@ -30,6 +30,12 @@ void InstanceAttribute(GLuint location, GLint components, GLsizei stride, GLintp
   glVertexAttribDivisor(location, 1);
 }
 
+// A look with this many copies in view keeps an instanced draw of its own in the
+// colour pass: an indexed draw shades each corner its triangles share once, the atlas
+// shades every triangle's three; for the road's hundreds of blocks that is the
+// difference, for a part or two the draw call is.
+constexpr std::size_t kOwnDrawCopies = 16;
+
 bool AnyTranslucent(const DrawBatch& batch) {
   return std::any_of(batch.instances.begin(), batch.instances.end(),
                      [](const MeshInstance& instance) { return instance.color.w < 0.999f; });
@@ -45,12 +51,20 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &quadInstances_);
   glDeleteVertexArrays(1, &quadVertexArray_);
   glDeleteVertexArrays(1, &emptyVertexArray_);
+  glDeleteVertexArrays(1, &atlasVertexArray_);
   glDeleteTextures(1, &atlas_);
 }
 
 bool GlRenderer::Init(std::string& error) {
-  if (!meshProgram_.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, error) ||
+  const std::string meshVertex = std::string(GlShaders::kMeshVertexCommon) + GlShaders::kMeshVertex;
+  const std::string atlasVertex =
+      std::string(GlShaders::kMeshVertexCommon) + GlShaders::kAtlasCorners + GlShaders::kAtlasMeshVertex;
+  const std::string atlasShadowVertex =
+      std::string("#version 300 es\n") + GlShaders::kAtlasCorners + GlShaders::kAtlasShadowVertex;
+  if (!meshProgram_.Build(meshVertex.c_str(), GlShaders::kMeshFragment, error) ||
+      !atlasProgram_.Build(atlasVertex.c_str(), GlShaders::kMeshFragment, error) ||
       !shadowProgram_.Build(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error) ||
+      !atlasShadowProgram_.Build(atlasShadowVertex.c_str(), GlShaders::kShadowFragment, error) ||
       !skyProgram_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
       !quadProgram_.Build(GlShaders::kQuadVertex, GlShaders::kQuadFragment, error))
     return false;
@@ -59,6 +73,17 @@ bool GlRenderer::Init(std::string& error) {
 
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVertexArray_);
+
+  // Atlas draws read their corners from the atlas: only per-instance attributes.
+  glGenVertexArrays(1, &atlasVertexArray_);
+  glBindVertexArray(atlasVertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  constexpr GLsizei atlasStride = sizeof(AtlasInstance);
+  for (GLuint column = 0; column < 4; ++column) InstanceAttribute(2 + column, 4, atlasStride, column * sizeof(Vec4));
+  InstanceAttribute(6, 4, atlasStride, offsetof(MeshInstance, color));
+  InstanceAttribute(7, 4, atlasStride, offsetof(MeshInstance, textureST));
+  InstanceAttribute(9, 4, atlasStride, offsetof(AtlasInstance, shape));
+  glBindVertexArray(0);
 
   // The unit quad every overlay element, glyph and particle is drawn from.
   const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
@@ -215,6 +240,7 @@ void GlRenderer::DrawFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
   }
   meshes_.Collect();
+  meshAtlas_.Collect();
   textures_->Collect();
   last_ = frame_;
   maximum_.KeepMaximum(frame_);
@@ -239,28 +265,99 @@ void GlRenderer::DrawSky(const Camera& camera) {
   Count(1, 1);
 }
 
-// Every batch's instances, the camera's and then the shadow map's, in one buffer, each
-// list at its own offset: one upload a frame into a buffer that only ever grows.
+// Which batches go through the atlas this frame, grouped into size-class draws: the
+// still meshes that fit it, in the colour pass when they are opaque and have few
+// copies, and in the shadow pass always (its corners cost little: position only).
+void GlRenderer::PlanAtlasDraws() {
+  const auto& batches = drawList_.Batches();
+  const std::size_t n = batches.size();
+  passOf_.assign(n, MeshPass::opaque);
+  places_.assign(n, std::nullopt);
+  // Finding a new mesh can move the others (the atlas grew): then every place is found
+  // again, which moves nothing more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::uint64_t layout = meshAtlas_.Layout();
+    for (std::size_t i = 0; i < n; ++i) {
+      const DrawBatch& batch = batches[i];
+      if (batch.deforming || (batch.instances.empty() && batch.shadowInstances.empty())) continue;
+      places_[i] = meshAtlas_.Find(batch.mesh);
+    }
+    if (meshAtlas_.Layout() == layout) break;
+  }
+  colourInAtlas_.assign(n, 0);
+  shadowInAtlas_.assign(n, 0);
+  colourDraws_.Clear();
+  shadowDraws_.Clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    const DrawBatch& batch = batches[i];
+    if (batch.instances.empty() && batch.shadowInstances.empty()) continue;
+    passOf_[i] =
+        batch.material->onTop ? MeshPass::onTop : (AnyTranslucent(batch) ? MeshPass::translucent : MeshPass::opaque);
+    if (!places_[i]) continue;
+    const auto at = static_cast<std::uint32_t>(i);
+    if (!batch.instances.empty() && passOf_[i] == MeshPass::opaque && batch.instances.size() < kOwnDrawCopies) {
+      colourInAtlas_[i] = 1;
+      colourDraws_.Add({batch.material->texture.get(), places_[i]->triangles, at});
+    }
+    if (!batch.shadowInstances.empty()) {
+      shadowInAtlas_[i] = 1;
+      shadowDraws_.Add({nullptr, places_[i]->triangles, at});
+    }
+  }
+  colourDraws_.Plan();
+  shadowDraws_.Plan();
+}
+
+void GlRenderer::StageAtlasDraws(const SizeClassDraws& draws, bool shadows, std::vector<GLintptr>& offsets) {
+  const auto& batches = drawList_.Batches();
+  offsets.clear();
+  for (const SizeClassDraws::Draw& draw : draws.Draws()) {
+    offsets.push_back(static_cast<GLintptr>(atlasStaging_.size() * sizeof(AtlasInstance)));
+    for (std::uint32_t k = draw.firstItem; k < draw.firstItem + draw.itemCount; ++k) {
+      const std::uint32_t i = draws.Items()[k].batch;
+      const DrawBatch& batch = batches[i];
+      const Vec4 shape(static_cast<float>(places_[i]->firstCorner), static_cast<float>(places_[i]->triangles),
+                       !shadows && batch.material->unlit ? 1.0f : 0.0f, 0.0f);
+      for (const MeshInstance& instance : shadows ? batch.shadowInstances : batch.instances)
+        atlasStaging_.push_back({instance, shape});
+    }
+  }
+}
+
+// Every instance of the frame in one buffer that only ever grows, one upload a frame:
+// the batches drawn on their own (the camera's list, then the shadow map's), then the
+// atlas draws (the camera's, then the shadow map's), each list at its own offset.
 void GlRenderer::Upload() {
+  PlanAtlasDraws();
   staging_.clear();
   batchOffsets_.clear();
   shadowOffsets_.clear();
-  for (const DrawBatch& batch : drawList_.Batches()) {
+  const auto& batches = drawList_.Batches();
+  for (std::size_t i = 0; i < batches.size(); ++i) {
     batchOffsets_.push_back(static_cast<GLintptr>(staging_.size() * sizeof(MeshInstance)));
-    staging_.insert(staging_.end(), batch.instances.begin(), batch.instances.end());
+    if (!colourInAtlas_[i]) staging_.insert(staging_.end(), batches[i].instances.begin(), batches[i].instances.end());
   }
-  for (const DrawBatch& batch : drawList_.Batches()) {
+  for (std::size_t i = 0; i < batches.size(); ++i) {
     shadowOffsets_.push_back(static_cast<GLintptr>(staging_.size() * sizeof(MeshInstance)));
-    staging_.insert(staging_.end(), batch.shadowInstances.begin(), batch.shadowInstances.end());
+    if (!shadowInAtlas_[i])
+      staging_.insert(staging_.end(), batches[i].shadowInstances.begin(), batches[i].shadowInstances.end());
   }
+  atlasStaging_.clear();
+  StageAtlasDraws(colourDraws_, false, colourDrawOffsets_);
+  StageAtlasDraws(shadowDraws_, true, shadowDrawOffsets_);
+  const auto ownBytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(MeshInstance));
+  const auto atlasBytes = static_cast<GLsizeiptr>(atlasStaging_.size() * sizeof(AtlasInstance));
+  for (GLintptr& offset : colourDrawOffsets_) offset += ownBytes;
+  for (GLintptr& offset : shadowDrawOffsets_) offset += ownBytes;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(MeshInstance));
+  const GLsizeiptr bytes = ownBytes + atlasBytes;
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = std::max<GLsizeiptr>(bytes + bytes / 2, 64 * 1024);
     glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_DYNAMIC_DRAW);
     ++GlBufferAllocations();
   }
-  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+  if (ownBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, ownBytes, staging_.data());
+  if (atlasBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, ownBytes, atlasBytes, atlasStaging_.data());
 }
 
 // The GPU copy of a batch's mesh: uploaded once, or streamed once a frame for a
@@ -283,6 +380,19 @@ void GlRenderer::BindInstances(GLuint buffer, GLintptr offset) {
   point(7, offsetof(MeshInstance, textureST));
 }
 
+void GlRenderer::BindAtlasInstances(GLuint buffer, GLintptr offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  constexpr GLsizei stride = sizeof(AtlasInstance);
+  auto point = [&](GLuint location, std::size_t at) {
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + static_cast<GLintptr>(at)));
+  };
+  for (GLuint column = 0; column < 4; ++column) point(2 + column, column * sizeof(Vec4));
+  point(6, offsetof(MeshInstance, color));
+  point(7, offsetof(MeshInstance, textureST));
+  point(9, offsetof(AtlasInstance, shape));
+}
+
 void GlRenderer::DrawShadowPass() {
   shadowMap_->BeginPass();
   glEnable(GL_DEPTH_TEST);
@@ -294,7 +404,7 @@ void GlRenderer::DrawShadowPass() {
   const auto& batches = drawList_.Batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& batch = batches[i];
-    if (batch.shadowInstances.empty()) continue;
+    if (batch.shadowInstances.empty() || shadowInAtlas_[i]) continue;
     const GlMesh& mesh = MeshOf(batch);
     glBindVertexArray(mesh.vertexArray);
     BindInstances(instanceBuffer_, shadowOffsets_[i]);
@@ -302,38 +412,59 @@ void GlRenderer::DrawShadowPass() {
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);
   }
+  if (shadowDraws_.Draws().empty()) return;
+  atlasShadowProgram_.Use();
+  SetMat4(atlasShadowProgram_.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
+  glUniform1i(atlasShadowProgram_.Uniform("uCorners"), 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, meshAtlas_.Texture());
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(atlasVertexArray_);
+  for (std::size_t d = 0; d < shadowDraws_.Draws().size(); ++d) {
+    const SizeClassDraws::Draw& draw = shadowDraws_.Draws()[d];
+    BindAtlasInstances(instanceBuffer_, shadowDrawOffsets_[d]);
+    int count = 0;
+    std::int64_t triangles = 0;
+    for (std::uint32_t k = draw.firstItem; k < draw.firstItem + draw.itemCount; ++k) {
+      const std::uint32_t i = shadowDraws_.Items()[k].batch;
+      const auto copies = static_cast<int>(batches[i].shadowInstances.size());
+      count += copies;
+      triangles += static_cast<std::int64_t>(places_[i]->triangles) * copies;
+    }
+    glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(draw.slotTriangles * 3), count);
+    Count(count, triangles);
+  }
 }
 
-void GlRenderer::DrawMeshes(const Camera& camera, MeshPass pass) {
-  meshProgram_.Use();
-  SetMat4(meshProgram_.Uniform("uViewProjection"), camera.ProjectionMatrix() * camera.RenderViewMatrix());
-  SetMat4(meshProgram_.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
-  SetVec3(meshProgram_.Uniform("uToLight"), glm::normalize(lighting_.toLight));
-  SetVec3(meshProgram_.Uniform("uLightColor"), lighting_.lightColor);
-  SetVec3(meshProgram_.Uniform("uSkyAmbient"), lighting_.skyAmbient);
-  SetVec3(meshProgram_.Uniform("uGroundAmbient"), lighting_.groundAmbient);
-  SetVec3(meshProgram_.Uniform("uCameraPosition"), camera.GetTransform().Position());
-  SetColor(meshProgram_.Uniform("uFogColor"), lighting_.horizon);
-  glUniform2f(meshProgram_.Uniform("uFogRange"), lighting_.fogStart,
-              std::max(lighting_.fogEnd, lighting_.fogStart + 1.0f));
-  glUniform3f(meshProgram_.Uniform("uHollow"), lighting_.groundHeight, std::max(lighting_.hollowDepth, 1e-3f),
+void GlRenderer::SetSceneUniforms(const GlProgram& program, const Camera& camera) {
+  program.Use();
+  SetMat4(program.Uniform("uViewProjection"), camera.ProjectionMatrix() * camera.RenderViewMatrix());
+  SetMat4(program.Uniform("uLightViewProjection"), shadowMap_->LightViewProjection());
+  SetVec3(program.Uniform("uToLight"), glm::normalize(lighting_.toLight));
+  SetVec3(program.Uniform("uLightColor"), lighting_.lightColor);
+  SetVec3(program.Uniform("uSkyAmbient"), lighting_.skyAmbient);
+  SetVec3(program.Uniform("uGroundAmbient"), lighting_.groundAmbient);
+  SetVec3(program.Uniform("uCameraPosition"), camera.GetTransform().Position());
+  SetColor(program.Uniform("uFogColor"), lighting_.horizon);
+  glUniform2f(program.Uniform("uFogRange"), lighting_.fogStart, std::max(lighting_.fogEnd, lighting_.fogStart + 1.0f));
+  glUniform3f(program.Uniform("uHollow"), lighting_.groundHeight, std::max(lighting_.hollowDepth, 1e-3f),
               std::clamp(lighting_.hollowShade, 0.0f, 1.0f));
-  glUniform1f(meshProgram_.Uniform("uShadowStrength"), shadowsDrawn_ ? lighting_.shadowStrength : 0.0f);
-  glUniform1f(meshProgram_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowMap_->Size()));
-  glUniform1i(meshProgram_.Uniform("uTexture"), 0);
-  glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);
+  glUniform1f(program.Uniform("uShadowStrength"), shadowsDrawn_ ? lighting_.shadowStrength : 0.0f);
+  glUniform1f(program.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowMap_->Size()));
+  glUniform1i(program.Uniform("uTexture"), 0);
+  glUniform1i(program.Uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_->DepthTexture());
   glActiveTexture(GL_TEXTURE0);
-  const GLint unlit = meshProgram_.Uniform("uUnlit");
+}
 
+void GlRenderer::DrawMeshes(const Camera& camera, MeshPass pass) {
+  SetSceneUniforms(meshProgram_, camera);
+  const GLint unlit = meshProgram_.Uniform("uUnlit");
   const auto& batches = drawList_.Batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& batch = batches[i];
-    if (batch.instances.empty()) continue;
-    const MeshPass own =
-        batch.material->onTop ? MeshPass::onTop : (AnyTranslucent(batch) ? MeshPass::translucent : MeshPass::opaque);
-    if (own != pass) continue;
+    if (batch.instances.empty() || colourInAtlas_[i] || passOf_[i] != pass) continue;
     const GlMesh& mesh = MeshOf(batch);
     glBindTexture(GL_TEXTURE_2D, textures_->Get(batch.material->texture));
     glUniform1f(unlit, batch.material->unlit ? 1.0f : 0.0f);
@@ -342,6 +473,34 @@ void GlRenderer::DrawMeshes(const Camera& camera, MeshPass pass) {
     const auto count = static_cast<GLsizei>(batch.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);
+  }
+  if (pass == MeshPass::opaque) DrawAtlasMeshes(camera);
+}
+
+void GlRenderer::DrawAtlasMeshes(const Camera& camera) {
+  if (colourDraws_.Draws().empty()) return;
+  SetSceneUniforms(atlasProgram_, camera);
+  glUniform1i(atlasProgram_.Uniform("uCorners"), 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, meshAtlas_.Texture());
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(atlasVertexArray_);
+  const auto& batches = drawList_.Batches();
+  for (std::size_t d = 0; d < colourDraws_.Draws().size(); ++d) {
+    const SizeClassDraws::Draw& draw = colourDraws_.Draws()[d];
+    const auto& items = colourDraws_.Items();
+    glBindTexture(GL_TEXTURE_2D, textures_->Get(batches[items[draw.firstItem].batch].material->texture));
+    BindAtlasInstances(instanceBuffer_, colourDrawOffsets_[d]);
+    int count = 0;
+    std::int64_t triangles = 0;
+    for (std::uint32_t k = draw.firstItem; k < draw.firstItem + draw.itemCount; ++k) {
+      const std::uint32_t i = items[k].batch;
+      const auto copies = static_cast<int>(batches[i].instances.size());
+      count += copies;
+      triangles += static_cast<std::int64_t>(places_[i]->triangles) * copies;
+    }
+    glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(draw.slotTriangles * 3), count);
+    Count(count, triangles);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/render/SizeClassDraws.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlMeshAtlas.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
@@ -25,8 +28,12 @@ class GlShadowMap;
 // The forward renderer on OpenGL ES 3.0 (WebGL2 runs the same code): the frame system
 // the engine steps after animation (Engine::SetRenderer). Each frame it draws, through
 // the main camera, the sky, the scene's meshes lit by one sun with soft sky light and
-// fog, shadowed through a shadow map and instanced by mesh and material, the 3D texts
-// and particles as billboards, and then the overlay canvas on top.
+// fog, shadowed through a shadow map, the 3D texts and particles as billboards, and
+// then the overlay canvas on top. Still opaque meshes, however many kinds, are drawn
+// from the mesh atlas in a few draws of size classes (SizeClassDraws): every caster in
+// the shadow pass, and in the colour pass the looks with few copies in view; the rest
+// (looks with many copies, the deforming body, see-through and on-top looks) one
+// instanced draw per mesh and material.
 //
 // It walks the live registries (LiveSet<MeshRenderer>, <ParticleSystem>, <TextMesh>,
 // <Canvas>) and never
@@ -75,10 +82,15 @@ class GlRenderer final : public FrameSystem {
   // alpha below 1), or those whose material is drawn on top of everything.
   enum class MeshPass { opaque, translucent, onTop };
   void DrawMeshes(const Camera& camera, MeshPass pass);
+  void DrawAtlasMeshes(const Camera& camera);
+  void SetSceneUniforms(const GlProgram& program, const Camera& camera);
   void DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& viewProjection, bool depthTest);
   void Upload();
   const GlMesh& MeshOf(const DrawBatch& batch);
   static void BindInstances(GLuint buffer, GLintptr offset);
+  static void BindAtlasInstances(GLuint buffer, GLintptr offset);
+  void PlanAtlasDraws();
+  void StageAtlasDraws(const SizeClassDraws& draws, bool shadows, std::vector<GLintptr>& offsets);
   void Count(int instances, std::int64_t triangles);
 
   GLuint target_ = 0;
@@ -91,13 +103,23 @@ class GlRenderer final : public FrameSystem {
   SceneLighting lighting_;  // this frame's: base_ under the scene's sky (Engine::Sky)
 
   GlProgram meshProgram_, shadowProgram_, skyProgram_, quadProgram_;
+  GlProgram atlasProgram_, atlasShadowProgram_;
   GlMeshCache meshes_;
+  GlMeshAtlas meshAtlas_;
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlShadowMap> shadowMap_;
   GLuint atlas_ = 0;
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0;
   std::vector<MeshInstance> staging_;
+  // An instance drawn from the mesh atlas: where its mesh is (first corner, triangles)
+  // and whether light falls on it.
+  struct AtlasInstance {
+    MeshInstance instance;
+    Vec4 shape;
+  };
+  std::vector<AtlasInstance> atlasStaging_;
+  GLuint atlasVertexArray_ = 0;
   GLuint quadVertexArray_ = 0, quadCorners_ = 0, quadInstances_ = 0;
   GLsizeiptr quadCapacity_ = 0, quadCursor_ = 0;
   GLuint emptyVertexArray_ = 0;
@@ -107,6 +129,15 @@ class GlRenderer final : public FrameSystem {
   OverlayDrawList overlay_;
   std::vector<ParticleFeed> particleFeeds_;
   std::vector<GLintptr> batchOffsets_, shadowOffsets_;
+  // This frame's routes, by batch: its colour pass, whether its colour and its shadow
+  // instances are drawn from the atlas, and where its mesh is there.
+  std::vector<MeshPass> passOf_;
+  std::vector<char> colourInAtlas_, shadowInAtlas_;
+  std::vector<std::optional<GlMeshAtlas::Place>> places_;
+  // The colour pass's few-copy parts in classes four times apart (fewer draws, cheap
+  // empty corners); the shadow pass, which has the road's many copies, two times apart.
+  SizeClassDraws colourDraws_{2}, shadowDraws_{1};
+  std::vector<GLintptr> colourDrawOffsets_, shadowDrawOffsets_;
   bool shadowsDrawn_ = false;
 
   RenderStats frame_, last_, maximum_;

@@ -2,7 +2,36 @@
 
 namespace engine {
 
-const char* const GlShaders::kMeshVertex = R"(#version 300 es
+const char* const GlShaders::kMeshVertexCommon = R"(#version 300 es
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vShadow;
+flat out float vUnlit;
+
+void Place(vec3 position, vec3 normal, vec4 vertexColor, mat4 model, vec4 color, vec4 textureST, float unlit) {
+  vec4 world = model * vec4(position, 1.0);
+  // Normals through the inverse transpose of rotation times scale: the rotation of
+  // the normal divided by the squared scale of each axis.
+  mat3 m = mat3(model);
+  vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vNormal = m * (normal / scale2);
+  // Texture coordinates projected along the axis the normal is closest to.
+  vec3 n = abs(normal);
+  vec2 uv = (n.y >= n.x && n.y >= n.z) ? position.xz : (n.x >= n.z ? position.zy : position.xy);
+  vUv = uv * textureST.xy + textureST.zw;
+  vWorld = world.xyz;
+  vColor = color * vertexColor;
+  vShadow = uLightViewProjection * world;
+  vUnlit = unlit;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const GlShaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -12,29 +41,46 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aTextureST;
 layout(location = 8) in vec4 aVertexColor;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec4 vShadow;
+uniform float uUnlit;
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Normals through the inverse transpose of rotation times scale: the rotation of
-  // the normal divided by the squared scale of each axis.
-  mat3 m = mat3(model);
-  vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
-  vNormal = m * (aNormal / scale2);
-  // Texture coordinates projected along the axis the normal is closest to.
-  vec3 n = abs(aNormal);
-  vec2 uv = (n.y >= n.x && n.y >= n.z) ? aPosition.xz : (n.x >= n.z ? aPosition.zy : aPosition.xy);
-  vUv = uv * aTextureST.xy + aTextureST.zw;
-  vWorld = world.xyz;
-  vColor = aColor * aVertexColor;
-  vShadow = uLightViewProjection * world;
-  gl_Position = uViewProjection * world;
+  Place(aPosition, aNormal, aVertexColor, mat4(aModel0, aModel1, aModel2, aModel3), aColor, aTextureST, uUnlit);
+}
+)";
+
+const char* const GlShaders::kAtlasCorners = R"(
+layout(location = 9) in vec4 aShape;  // first corner in the atlas, triangles, unlit
+uniform highp sampler2D uCorners;
+// The kth texel of the corner this vertex of the slot stands for.
+vec4 Corner(int k) {
+  int texel = (int(aShape.x) + gl_VertexID) * 3 + k;
+  int width = textureSize(uCorners, 0).x;
+  return texelFetch(uCorners, ivec2(texel % width, texel / width), 0);
+}
+// Slots are rounded up to a size class: the corners past the mesh's own collapse
+// outside the view and draw nothing.
+bool PastTheMesh() { return gl_VertexID >= int(aShape.y) * 3; }
+)";
+
+const char* const GlShaders::kAtlasMeshVertex = R"(
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aTextureST;
+void main() {
+  if (PastTheMesh()) {
+    vWorld = vec3(0.0);
+    vNormal = vec3(0.0, 1.0, 0.0);
+    vColor = vec4(0.0);
+    vUv = vec2(0.0);
+    vShadow = vec4(0.0);
+    vUnlit = 0.0;
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    return;
+  }
+  Place(Corner(0).xyz, Corner(1).xyz, Corner(2), mat4(aModel0, aModel1, aModel2, aModel3), aColor, aTextureST,
+        aShape.z);
 }
 )";
 
@@ -46,6 +92,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec4 vShadow;
+flat in float vUnlit;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
@@ -56,7 +103,6 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uHollow;  // ground height, depth, shade
-uniform float uUnlit;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 out vec4 fragColor;
@@ -80,7 +126,7 @@ void main() {
   vec4 base = vColor * texture(uTexture, vUv);
   vec3 albedo = ToLinear(base.rgb);
   vec3 lit = albedo;
-  if (uUnlit < 0.5) {
+  if (vUnlit < 0.5) {
     vec3 n = normalize(vNormal);
     float facing = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -102,6 +148,21 @@ layout(location = 5) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
 void main() {
   gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const GlShaders::kAtlasShadowVertex = R"(
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  if (PastTheMesh()) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    return;
+  }
+  gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(Corner(0).xyz, 1.0);
 }
 )";
 

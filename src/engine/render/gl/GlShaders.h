@@ -5,12 +5,22 @@ namespace engine {
 // The renderer's GLSL ES 3.00 sources (WebGL2 takes them unchanged). Attribute
 // locations are fixed here and in the passes that feed them.
 struct GlShaders {
-  // Lit, fogged, shadowed meshes, instanced: per vertex position (0) and normal (1);
-  // per instance the model matrix (2..5), colour (6) and texture transform (7).
+  // Lit, fogged, shadowed meshes, instanced: kMeshVertexCommon (the version line and
+  // what both kinds of mesh draw share) followed by one of the mains.
+  static const char* const kMeshVertexCommon;
+  // One mesh: per vertex position (0), normal (1) and colour (8); per instance the
+  // model matrix (2..5), colour (6) and texture transform (7).
   static const char* const kMeshVertex;
+  // Many meshes of one size class (SizeClassDraws), their corners read from the mesh
+  // atlas: per instance the same as kMeshVertex, and where the mesh is (9).
+  // kAtlasCorners goes before it.
+  static const char* const kAtlasCorners;
+  static const char* const kAtlasMeshVertex;
   static const char* const kMeshFragment;
-  // The same meshes into the shadow map, depth only.
+  // The same meshes into the shadow map, depth only: one mesh, or many from the atlas
+  // (after kAtlasCorners).
   static const char* const kShadowVertex;
+  static const char* const kAtlasShadowVertex;
   static const char* const kShadowFragment;
   // Screen-filling sky gradient.
   static const char* const kSkyVertex;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "TestWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SizeClassDraws.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -69,18 +72,20 @@ TEST_F(RenderScene, DrawCallsStayWhileCopiesOfOneLookMultiply) {
   auto addRow = [&](int count) {
     for (int i = 0; i < count; ++i) AddBox("Box", Vec3(static_cast<float>(i % 5) * 2 - 4, 0, (i / 5) * 2.0f), kRed);
   };
-  addRow(10);
+  // Twenty copies: past the few that go with other kinds into shared draws
+  // (GlRenderer), so the look has its own instanced draw from the start.
+  addRow(20);
   world_.Step();
   const engine::RenderStats few = view.Renderer().LastFrame();
   const engine::RgbaImage picture = view.Capture("instanced_boxes");
-  addRow(990);
+  addRow(980);
   world_.Step();
   const engine::RenderStats many = view.Renderer().LastFrame();
 
   EXPECT_EQ(few.drawCalls, many.drawCalls);
-  // The sky, the ground and ten boxes in colour; in the shadow map also the box behind
-  // the camera, which stands in the map's box on the sun's side.
-  EXPECT_EQ(few.instances, 1 + 11 + 12);
+  // The sky, the ground and twenty boxes in colour; in the shadow map also the box
+  // behind the camera, which stands in the map's box on the sun's side.
+  EXPECT_EQ(few.instances, 1 + 21 + 22);
   EXPECT_GT(many.instances, few.instances + 100);  // the rest lie past the top of the view
   // The front box is red, lit; the sky sits at the top; the ground between.
   const Color front = Pixel(picture, OnScreen(Vec3(0, 0.5f, 0)));
@@ -122,6 +127,62 @@ TEST_F(RenderScene, PropertyBlockOverridesOneRendererOfASharedMaterial) {
   // An empty block gives the renderer the material back.
   right.SetPropertyBlock(engine::MaterialPropertyBlock{});
   EXPECT_EQ(right.TextureTransform(), material->baseMapST);
+}
+
+// Still meshes of many kinds share a few draws of size classes (SizeClassDraws), each
+// copy reading its own mesh from the atlas: every kind must still land where it
+// stands, with its own shape, also in the frame where a new mesh makes the atlas grow
+// and move the others.
+TEST_F(RenderScene, ManyKindsOfMeshesShareAFewDrawsAndKeepTheirShapes) {
+  OffscreenRenderer view(world_.GetEngine(), 128, 128);
+  ASSERT_TRUE(view.Ready());
+  using engine::MeshPrimitives;
+  // Tall red posts and flat blue slabs, of several builds each (different meshes).
+  std::vector<std::shared_ptr<const engine::Mesh>> posts, slabs;
+  for (int segments : {6, 10, 16, 24}) {
+    posts.push_back(std::make_shared<engine::Mesh>(MeshPrimitives::Cylinder(0.3f, 3.0f, segments)));
+    slabs.push_back(
+        std::make_shared<engine::Mesh>(MeshPrimitives::RoundedBox(Vec3(2.4f, 0.4f, 1.2f), 0.1f, segments / 4)));
+  }
+  std::vector<Vec3> postAt, slabAt;
+  for (int i = 0; i < 4; ++i) {
+    const float x = static_cast<float>(i) * 3.0f - 4.5f;
+    postAt.push_back(Vec3(x, 1.5f, 0));
+    slabAt.push_back(Vec3(x, 0.2f, 6));
+    AddBox("Post", postAt.back(), kRed, posts[static_cast<std::size_t>(i)]);
+    AddBox("Slab", slabAt.back(), kBlue, slabs[static_cast<std::size_t>(i)]);
+  }
+  auto checkShapes = [&](const engine::RgbaImage& picture) {
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const Color post = Pixel(picture, OnScreen(postAt[static_cast<std::size_t>(i)] + Vec3(0, 1.0f, 0)));
+      EXPECT_GT(post.r, post.b * 2);  // the post's upper half, where no slab reaches
+      const Color slab = Pixel(picture, OnScreen(slabAt[static_cast<std::size_t>(i)] + Vec3(0.9f, 0.2f, 0)));
+      EXPECT_GT(slab.b, slab.r * 2);  // the slab's end, past where a post's width would be
+      const Color above = Pixel(picture, OnScreen(slabAt[static_cast<std::size_t>(i)] + Vec3(0, 1.6f, 0)));
+      EXPECT_LT(above.b, 0.6f * (above.r + above.g) + 0.2f);  // nothing blue stands above a slab
+    }
+  };
+  world_.Step();
+  checkShapes(view.Capture("many_kinds"));
+  // The sky, and at most one draw per size class: four times apart in colour, two
+  // times apart in the shadow map. Fewer draws than kinds.
+  const engine::SizeClassDraws colour(2), shadow(1);
+  std::set<std::uint32_t> colourClasses, shadowClasses;
+  for (const auto* kinds : {&posts, &slabs})
+    for (const auto& mesh : *kinds) {
+      colourClasses.insert(colour.ClassOf(static_cast<std::uint32_t>(mesh->TriangleCount())));
+      shadowClasses.insert(shadow.ClassOf(static_cast<std::uint32_t>(mesh->TriangleCount())));
+    }
+  const auto classes = static_cast<int>(colourClasses.size() + shadowClasses.size());
+  EXPECT_LE(view.Renderer().LastFrame().drawCalls, 1 + classes);
+  EXPECT_LT(classes, 2 * static_cast<int>(posts.size() + slabs.size()));
+
+  // A big mesh comes into view: the atlas grows and every mesh moves within it.
+  AddBox("Big", Vec3(0, 4, 14), Color{0.2f, 0.8f, 0.2f, 1},
+         std::make_shared<engine::Mesh>(MeshPrimitives::Sphere(1.0f, 256, 128)));
+  world_.Step();
+  checkShapes(view.Capture("many_kinds_grown"));
 }
 
 TEST_F(RenderScene, OverlayShapesAndTextLandWhereTheirRectanglesAre) {
