@@ -1,7 +1,5 @@
 // engine::FrameCosts splits each frame the engine runs into physics, render and the rest,
 // and sums them up for the sim's --frame-costs and the page's test hook.
-#include "engine/time/FrameCosts.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,15 +7,15 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/time/FrameCosts.h"
 
 namespace {
 
 using engine::FramePhase;
 
-constexpr FramePhase kPhases[] = {FramePhase::clock,     FramePhase::input,      FramePhase::starts,
-                                  FramePhase::updates,   FramePhase::timeWaits,  FramePhase::physics,
-                                  FramePhase::animation, FramePhase::render,     FramePhase::endOfFrame,
-                                  FramePhase::destruction};
+constexpr FramePhase kPhases[] = {
+    FramePhase::clock,   FramePhase::input,     FramePhase::starts, FramePhase::updates,    FramePhase::timeWaits,
+    FramePhase::physics, FramePhase::animation, FramePhase::render, FramePhase::endOfFrame, FramePhase::destruction};
 
 // One frame's phases in order; `slow` takes at least the given time.
 void RunPhases(engine::FrameCosts& costs, FramePhase slow = FramePhase::clock,
