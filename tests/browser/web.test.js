@@ -302,6 +302,24 @@ test('the single-file page plays from a file URL with the network blocked', asyn
   await phone.close();
 });
 
+test('a browser that cannot unpack the single file\'s code is told so in place of the loading bar', async (env) => {
+  const phone = await openPhone(env);
+  // A browser from before DecompressionStream (Safari before 16.4).
+  await phone.page.addInitScript(() => { delete window.DecompressionStream; });
+  await phone.page.goto(env.url + 'roadfill-single.html', { timeout: LIMITS.load });
+  await phone.page.waitForFunction(() => document.getElementById('message').textContent !== '', null,
+    { timeout: LIMITS.load });
+  const shown = await phone.page.evaluate(() => ({
+    message: document.getElementById('message').textContent,
+    bar: getComputedStyle(document.getElementById('bar')).display,
+    loading: getComputedStyle(document.getElementById('loading')).opacity,
+  }));
+  assert.deepStrictEqual(shown, { message: 'The game could not start in this browser.', bar: 'none', loading: '1' });
+  assert.deepStrictEqual(phone.seen.errors, ['console error: roadfill: could not start the game: this browser has no DecompressionStream']);
+  await phone.shot('10-single-file-refused');
+  await phone.close();
+});
+
 test('a run recorded natively plays back in the page to the same outcome', async (env) => {
   // The native roadfill command (CTest passes it); by hand: ROADFILL_NATIVE=build/release/bin/roadfill.
   const native = process.env.ROADFILL_NATIVE;

@@ -91,6 +91,14 @@ const OptionTable<SimOptions>& Options() {
        "print the resident memory (VmRSS) after 50 and 500 level outcomes and at exit; with --render also each "
        "drawn frame's draw calls, instances and triangles, and their maximum at exit",
        Switch(&SimOptions::stats)},
+      {"--frame-costs", nullptr,
+       "print at exit one JSON line of what the run's frames cost on this machine: logic, physics and render, "
+       "mean, p50, p99 and max in microseconds (the page's ?frame-costs gives the same figures)",
+       Switch(&SimOptions::frameCosts)},
+      {"--real-time", nullptr,
+       "run one frame each frame time of the wall clock, as a screen would (the frames' costs are then those of a "
+       "game waiting for its display, with cold caches, as in the page)",
+       Switch(&SimOptions::realTime)},
       {"--record", "FILE", "write the run's pointer input to FILE (JSON lines)", NonEmpty(&SimOptions::recordPath)},
       {"--replay", "FILE", "play the pointer input of FILE back (its seed and frame time too)",
        NonEmpty(&SimOptions::replayPath)},

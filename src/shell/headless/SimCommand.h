@@ -34,6 +34,8 @@ struct SimOptions {
   bool sizeSet = false;
   std::vector<SimPicture> pictures;  // --screenshot FILE --at-frame N, in the order given
   bool stats = false;                // print the resident memory after 50 and 500 outcomes and at exit (stderr)
+  bool frameCosts = false;           // print what the run's frames cost (engine::FrameCosts) at exit
+  bool realTime = false;             // one frame each frame time of the wall clock, as on a screen
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes

@@ -62,6 +62,7 @@ WebGame::WebGame(engine::Platform platform, const Options& options)
       game_(Scripted(platform, scriptedPointer_, options),
             game::Game::Options{kContentRoot, options.replay ? options.replay->Header().seed : options.seed, {}}) {
   if (options.bot && !options.replay) bot_.emplace(scriptedPointer_, game::Bot::Options{});
+  if (options.frameCosts) game_.GetEngine().SetPhaseObserver(&frameCosts_.emplace());
 }
 
 void WebGame::Frame(double dt) {
@@ -121,6 +122,7 @@ std::string WebGame::TestState() {
   state += ",\"runFrames\":" + std::to_string(runFrames_);
   state += ",\"runFrameMs\":" + std::to_string(runFrames_ > 0 ? runFrameMs_ / runFrames_ : 0.0);
   if (!lastOutcome_.empty()) state += ",\"lastOutcome\":" + lastOutcome_;
+  if (frameCosts_) state += ",\"frameCosts\":" + frameCosts_->ToJson();
   state += std::string(",\"muted\":") + (engine::Services::Audio().Muted() ? "true" : "false");
   state += ",\"uuid\":" + Quoted(engine::Services::Settings().GetString(Brenvik::ThirdPartyIntegrations::kUuidKey));
   if (Level* level = Level::Instance()) {
