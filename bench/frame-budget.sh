@@ -161,6 +161,16 @@ row("resident MB, headless (the game's own)", "≤ 30", heap)
 row("resident MB, drawing offscreen (game + Mesa's llvmpipe)", "", drawn)
 driver = {t: [drawn[t][0] - heap[t][0]] for t in tags if t in heap and t in drawn}
 row("resident MB, the driver's share (drawing − headless)", "", driver)
+def heap(path):
+    text = open(path).read() if os.path.exists(path) else ""
+    found = re.findall(r"heap in use [^:]*: ([0-9.]+) MB", text)
+    return float(found[-1]) if found else None
+heap_headless = {t: [heap(f"{work}/mem-headless-{t}.txt")] for t in tags if heap(f"{work}/mem-headless-{t}.txt")}
+heap_drawn = {t: [heap(f"{work}/mem-render-{t}.txt")] for t in tags if heap(f"{work}/mem-render-{t}.txt")}
+row("C heap in use MB, headless (the game's own)", "≤ 30", heap_headless)
+row("C heap in use MB, drawing offscreen (game + the driver's mallocs)", "", heap_drawn)
+row("C heap in use MB, the driver's share (drawing − headless)", "",
+    {t: [heap_drawn[t][0] - heap_headless[t][0]] for t in tags if t in heap_headless and t in heap_drawn})
 
 # Web sizes.
 single = os.path.join(web, "roadfill-single.html")

@@ -1,6 +1,9 @@
 #include "game/Game.h"
 
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/content/ContentDirectory.h"
 #include "game/GameLayers.h"
@@ -20,6 +23,20 @@ Game::~Game() {
   engine_.GetScene().Clear();
 }
 
+namespace {
+
+// Loading the content builds far more than it keeps (every template flattened and
+// copied, meshes merged): about 29 MB at the peak for a few MB kept. glibc keeps the
+// freed pages in the process, so the game would stay resident at its boot's peak; they
+// are handed back here, once, so its resident memory is what it holds.
+void ReleaseBootScratch() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 bool Game::Boot(std::string& problems) {
   const std::filesystem::path root = options_.content.empty() ? GameContent::DefaultRoot() : options_.content;
   engine::ContentLibrary& library = content_.Library();
@@ -32,7 +49,9 @@ bool Game::Boot(std::string& problems) {
     problems = content_.ProblemText();
     return false;
   }
-  return content_.InstantiateScene(engine_.GetScene());
+  const bool built = content_.InstantiateScene(engine_.GetScene());
+  ReleaseBootScratch();
+  return built;
 }
 
 void Game::Resize(int widthPixels, int heightPixels, float devicePixelRatio) {

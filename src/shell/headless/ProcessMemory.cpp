@@ -1,5 +1,9 @@
 #include "shell/headless/ProcessMemory.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -25,6 +29,22 @@ std::string ResidentMemoryLine(const std::string& when) {
   char figure[64] = "unknown (this system has no /proc/self/status)";
   if (megabytes) std::snprintf(figure, sizeof figure, "%.1f MB", *megabytes);
   return "roadfill sim: memory " + when + ": VmRSS " + figure;
+}
+
+std::optional<double> HeapInUseMegabytes() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+  return std::nullopt;
+#endif
+}
+
+std::string HeapInUseLine(const std::string& when) {
+  const std::optional<double> megabytes = HeapInUseMegabytes();
+  char figure[64] = "unknown (the C library does not say)";
+  if (megabytes) std::snprintf(figure, sizeof figure, "%.1f MB", *megabytes);
+  return "roadfill sim: heap in use " + when + ": " + figure;
 }
 
 }  // namespace game

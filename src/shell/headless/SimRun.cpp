@@ -173,7 +173,9 @@ bool SimRun::AfterFrame(std::uint64_t frame) {
 
 // --stats: the memory at these outcomes shows whether level builds and teardowns leak.
 void SimRun::PrintStats(const std::string& when) const {
-  if (options_.stats) std::fprintf(stderr, "%s\n", ResidentMemoryLine(when).c_str());
+  if (!options_.stats) return;
+  std::fprintf(stderr, "%s\n", ResidentMemoryLine(when).c_str());
+  std::fprintf(stderr, "%s\n", HeapInUseLine(when).c_str());
 }
 
 // The record and the sound file, and a picture that could not be written.
