@@ -32,7 +32,8 @@ std::string ResidentMemoryLine(const std::string& when) {
 }
 
 std::optional<double> HeapInUseMegabytes() {
-#if defined(__GLIBC__)
+  // Under AddressSanitizer the heap is the sanitizer's, which glibc cannot count.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   const struct mallinfo2 info = mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 #else
@@ -42,7 +43,7 @@ std::optional<double> HeapInUseMegabytes() {
 
 std::string HeapInUseLine(const std::string& when) {
   const std::optional<double> megabytes = HeapInUseMegabytes();
-  char figure[64] = "unknown (the C library does not say)";
+  char figure[64] = "unknown (the C library cannot say)";
   if (megabytes) std::snprintf(figure, sizeof figure, "%.1f MB", *megabytes);
   return "roadfill sim: heap in use " + when + ": " + figure;
 }

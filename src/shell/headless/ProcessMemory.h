@@ -15,8 +15,9 @@ std::optional<double> ResidentMegabytes();
 std::string ResidentMemoryLine(const std::string& when);
 
 // The C heap in use (malloc's blocks handed out and not freed, mapped ones included) in
-// megabytes, or nullopt where the C library does not say. Headless it is the game's own
-// heap; drawing, the graphics driver's allocations are in it too.
+// megabytes, or nullopt where the C library cannot say (not glibc, or under
+// AddressSanitizer). Headless it is the game's own heap; drawing, the graphics
+// driver's allocations are in it too.
 std::optional<double> HeapInUseMegabytes();
 
 // The line after the memory line: "roadfill sim: heap in use at exit: 12.3 MB".

@@ -88,7 +88,8 @@ const OptionTable<SimOptions>& Options() {
       {"--levels", "K", "stop after K level outcomes (1 to 2147483647), one JSON line each",
        Number(&SimOptions::levels, 1)},
       {"--stats", nullptr,
-       "print the resident memory (VmRSS) after 50 and 500 level outcomes and at exit; with --render also each "
+       "print the resident memory (VmRSS) and the C heap in use after 50 and 500 level outcomes and at exit; with "
+       "--render also each "
        "drawn frame's draw calls, instances and triangles, and their maximum at exit",
        Switch(&SimOptions::stats)},
       {"--frame-costs", nullptr,

@@ -227,8 +227,12 @@ TEST(SimRender, StatsPrintEachDrawnFrameAndTheMaximumAtExit) {
   ASSERT_TRUE(maximum.is_object()) << run.out;
   EXPECT_EQ(maximum["triangles"].get<int>(), most);
   EXPECT_NE(run.err.find("VmRSS"), std::string::npos);  // and the memory line, as without --render
-  // and the C heap in use (the driver's allocations in it while drawing), a figure
-  EXPECT_TRUE(
-      std::regex_search(run.err, std::regex("roadfill sim: heap in use at exit \\([^)]*\\): [1-9][0-9]*\\.[0-9] MB")))
-      << run.err;
+  // and the C heap in use (the driver's allocations in it while drawing): a figure, but
+  // under AddressSanitizer, whose heap glibc cannot count, "unknown"
+#if defined(__SANITIZE_ADDRESS__)
+  const std::regex heapLine("roadfill sim: heap in use at exit \\([^)]*\\): unknown");
+#else
+  const std::regex heapLine("roadfill sim: heap in use at exit \\([^)]*\\): [1-9][0-9]*\\.[0-9] MB");
+#endif
+  EXPECT_TRUE(std::regex_search(run.err, heapLine)) << run.err;
 }
