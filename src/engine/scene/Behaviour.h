@@ -41,11 +41,16 @@ class Behaviour : public Component {
   template <class T>
   static constexpr bool kHasOwnContactHandler =
       !std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>;
+  // Its class has an OnAnimatorIK of its own: an animator's IK pass calls only these.
+  bool HearsIk() const { return hearsIk_; }
+  template <class T>
+  static constexpr bool kHasOwnIkHandler = !std::is_same_v<decltype(&T::OnAnimatorIK), void (Behaviour::*)(int)>;
 
  private:
   friend class Scene;
   friend class SceneObject;
   bool hearsContacts_ = false;
+  bool hearsIk_ = false;
   bool enabled_ = true;
   bool started_ = false;
   std::size_t updateSlot_ = 0;

@@ -49,6 +49,7 @@ class SceneObject final : public Tracked {
     T& ref = *component;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
       ref.Behaviour::hearsContacts_ = Behaviour::kHasOwnContactHandler<T>;
+      ref.Behaviour::hearsIk_ = Behaviour::kHasOwnIkHandler<T>;
       hearsContacts_ |= ref.Behaviour::hearsContacts_;
     }
     Attach(std::move(component));

@@ -1,8 +1,10 @@
 #include "shell/headless/SimCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "rules/sound/GameSound.h"
 #include "shell/OptionTable.h"
 #include "shell/headless/LevelTrials.h"
 #include "shell/headless/SimRun.h"
@@ -102,6 +104,13 @@ const OptionTable<SimOptions>& Options() {
        NonEmpty(&SimOptions::replayPath)},
       {"--audio-out", "FILE", "mix the run's sounds into FILE (.wav, mono, 44.1 kHz)",
        NonEmpty(&SimOptions::audioOutPath)},
+      {"--audio-only", "SOUND",
+       "with --audio-out: mix only that one of the game's sounds (music, tap, ...), to measure it",
+       [](SimOptions& o, const std::string& v) {
+         o.audioOnly = v;
+         return std::find(kGameSoundNames.begin(), kGameSoundNames.end(), v) != kGameSoundNames.end();
+       },
+       "one of the game's sounds (src/rules/sound/GameSound.h)"},
       {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)", NonEmpty(&SimOptions::settingsDir)},
       {"--render", nullptr, "draw the frames offscreen (EGL, no window), for pictures", Switch(&SimOptions::render)},
       {"--no-overlay", nullptr, "with --render: leave the screen overlay out of the frames (the web app's icons)",

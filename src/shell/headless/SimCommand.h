@@ -26,6 +26,7 @@ struct SimOptions {
   std::string recordPath;    // write the run's pointer input here (JSON lines)
   std::string replayPath;    // play the pointer input back from here
   std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
+  std::string audioOnly;     // --audio-only: mix only this sound (empty: all)
   bool render = false;       // draw the frames offscreen (EGL) for pictures
   bool noOverlay = false;    // --no-overlay: the pictures show the 3D scene alone
   int width = 540;           // --size: the game screen's pixels (and the pictures');

@@ -73,6 +73,7 @@ int SimRun::BootSession() {
       return 2;
     }
     mixer_.emplace([this] { return session_->GetEngine().Clock().Now(); });
+    mixer_->KeepOnly(options_.audioOnly);
     engine::ServiceSet services;
     services.audio = &*mixer_;
     mixerInstalled_.emplace(services);

@@ -104,6 +104,15 @@ void WebGame::Resize(int widthPx, int heightPx, float devicePixelRatio) {
   });
 }
 
+void WebGame::SetSafeArea(float left, float top, float right, float bottom) {
+  if (replay_) return;  // a replay keeps the screen it was recorded on
+  game_.SetSafeArea(left, top, right, bottom);
+  engine::Log::Info([&] {
+    return "web: safe area insets " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) +
+           " " + std::to_string(bottom) + " pixels";
+  });
+}
+
 std::string WebGame::TestState() {
   std::string state = "\"levelsPlayed\":" + std::to_string(levelsPlayed_);
   if (replay_)

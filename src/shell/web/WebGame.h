@@ -42,6 +42,7 @@ class WebGame final : public engine::App {
   void Frame(double dt) override;
   void Pause(bool paused) override;
   void Resize(int widthPixels, int heightPixels, float devicePixelRatio) override;
+  void SetSafeArea(float left, float top, float right, float bottom) override;
   void Quit() override { game_.Quit(); }
 
   // JSON members: level, column, machine, waitsForTap, headline, the store button's
