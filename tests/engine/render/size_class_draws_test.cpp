@@ -1,10 +1,10 @@
 // Grouping many kinds of meshes into few draws: each mesh in the smallest class that
 // holds it, each item drawn once, in an order that does not depend on addresses.
-#include "engine/render/SizeClassDraws.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "engine/render/SizeClassDraws.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ TEST(SizeClassDraws, EachMeshTakesTheSmallestClassThatHoldsIt) {
   const SizeClassDraws twice(1), fourTimes(2);
   const struct {
     std::uint32_t triangles, byTwo, byFour;
-  } cases[] = {{0, 16, 16},       {1, 16, 16},       {12, 16, 16},        {16, 16, 16},
-               {17, 32, 64},      {108, 128, 256},   {972, 1024, 1024},   {1024, 1024, 1024},
+  } cases[] = {{0, 16, 16},        {1, 16, 16},        {12, 16, 16},           {16, 16, 16},
+               {17, 32, 64},       {108, 128, 256},    {972, 1024, 1024},      {1024, 1024, 1024},
                {1025, 2048, 4096}, {3780, 4096, 4096}, {70000, 131072, 262144}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.triangles);
@@ -31,8 +31,8 @@ TEST(SizeClassDraws, ItemsAreDrawnOnceByTextureInOrderOfAppearanceThenByClass) {
   const struct {
     const void* texture;
     std::uint32_t triangles;
-  } batches[] = {{&striped, 12},  {&plain, 108}, {&plain, 12},  {&striped, 14}, {&plain, 1716},
-                 {&plain, 80},    {&plain, 16},  {&striped, 300}, {&plain, 972}, {nullptr, 24}};
+  } batches[] = {{&striped, 12}, {&plain, 108}, {&plain, 12},    {&striped, 14}, {&plain, 1716},
+                 {&plain, 80},   {&plain, 16},  {&striped, 300}, {&plain, 972},  {nullptr, 24}};
   for (std::uint32_t i = 0; i < std::size(batches); ++i) draws.Add({batches[i].texture, batches[i].triangles, i});
   draws.Plan();
 
