@@ -86,44 +86,53 @@ using shipped_levels::ShippedLevel;
 
 // ---- one frame, phase by phase ----
 
+constexpr int kPhaseCount = static_cast<int>(engine::FramePhase::destruction) + 1;
+constexpr const char* kPhaseNames[kPhaseCount] = {"clock",   "input",     "starts", "updates",    "timeWaits",
+                                                  "physics", "animation", "render", "endOfFrame", "destruction"};
+
 struct FrameSplit {
-  double logic = 0.0;    // µs: clock, input, starts, updates, time waits, animation, end of frame, flush
-  double physics = 0.0;  // µs: PhysicsWorld::Step
+  double logic = 0.0;               // µs: clock, input, starts, updates, time waits, animation, end of frame, flush
+  double physics = 0.0;             // µs: PhysicsWorld::Step
+  double phases[kPhaseCount] = {};  // µs in each phase (physics among them)
   double Total() const { return logic + physics; }
 };
 
-// Times the physics phase of each frame apart from the others.
-class PhysicsTimer final : public engine::FramePhaseObserver {
+// Times each phase of a frame.
+class PhaseTimer final : public engine::FramePhaseObserver {
  public:
-  void PhaseBegan(engine::FramePhase phase) override {
-    if (phase == engine::FramePhase::physics) began_ = Clock::now();
-  }
+  void PhaseBegan(engine::FramePhase) override { began_ = Clock::now(); }
   void PhaseEnded(engine::FramePhase phase) override {
-    if (phase == engine::FramePhase::physics) physics_ += Micros(began_, Clock::now());
+    spent_[static_cast<int>(phase)] += Micros(began_, Clock::now());
   }
-  double TakePhysics() { return std::exchange(physics_, 0.0); }
+  void TakeInto(FrameSplit& split) {
+    for (int i = 0; i < kPhaseCount; ++i) split.phases[i] = std::exchange(spent_[i], 0.0);
+  }
 
  private:
   Clock::time_point began_;
-  double physics_ = 0.0;
+  double spent_[kPhaseCount] = {};
 };
 
 // One Engine::RunFrame, split into the physics phase and the rest.
 FrameSplit StepTimed(game::GameSession& session, double dt) {
-  static PhysicsTimer timer;
+  static PhaseTimer timer;
   session.GetEngine().SetPhaseObserver(&timer);
   const Clock::time_point t0 = Clock::now();
   session.Step(dt);
   const double total = Micros(t0, Clock::now());
   session.GetEngine().SetPhaseObserver(nullptr);
-  const double physics = timer.TakePhysics();
-  return {total - physics, physics};
+  FrameSplit split;
+  timer.TakeInto(split);
+  split.physics = split.phases[static_cast<int>(engine::FramePhase::physics)];
+  split.logic = total - split.physics;
+  return split;
 }
 
 struct PhaseSums {
   int frames = 0;
   double logic = 0.0;
   double physics = 0.0;
+  double phases[kPhaseCount] = {};
   double worst = 0.0;          // the dearest single frame
   int worstAt = 0;             // and its place in the phase (0: the phase's first frame)
   std::vector<double> totals;  // every frame's, for percentiles
@@ -136,6 +145,7 @@ struct PhaseSums {
     ++frames;
     logic += f.logic;
     physics += f.physics;
+    for (int i = 0; i < kPhaseCount; ++i) phases[i] += f.phases[i];
   }
   double MeanLogic() const { return frames > 0 ? logic / frames : 0.0; }
   double MeanPhysics() const { return frames > 0 ? physics / frames : 0.0; }
@@ -257,6 +267,7 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
     run.frames += last.run.frames;
     run.logic += last.run.logic;
     run.physics += last.run.physics;
+    for (int i = 0; i < kPhaseCount; ++i) run.phases[i] += last.run.phases[i];
     run.totals.insert(run.totals.end(), last.run.totals.begin(), last.run.totals.end());
     if (last.run.worst > run.worst) {
       run.worst = last.run.worst;
@@ -276,6 +287,9 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   state.counters["logic_us"] = run.MeanLogic();
   state.counters["physics_us"] = run.MeanPhysics();
   state.counters["frame_us"] = run.Mean();
+  // Where the run's frame goes, phase by phase (Engine::RunFrame's order).
+  for (int i = 0; i < kPhaseCount; ++i)
+    if (run.frames > 0) state.counters[std::string("phase_") + kPhaseNames[i] + "_us"] = run.phases[i] / run.frames;
   // The 99th percentile: the worst frame alone is mostly whatever else the machine did.
   std::sort(run.totals.begin(), run.totals.end());
   state.counters["p99_frame_us"] = run.totals.empty() ? 0.0 : run.totals[run.totals.size() * 99 / 100];

@@ -33,8 +33,10 @@ function parseArgs(argv) {
   return options;
 }
 
-// Starts the server; resolves to { server, url } once it listens.
-function serve(dir, host, port) {
+// Starts the server; resolves to { server, url } once it listens. { isolated: true }
+// serves the pages cross-origin isolated (COOP and COEP), where the browser's clock
+// (performance.now) reads to a few microseconds rather than 100: for timing frames.
+function serve(dir, host, port, { isolated = false } = {}) {
   const root = fs.realpathSync(dir);
   const server = http.createServer((request, response) => {
     if (request.method !== 'GET' && request.method !== 'HEAD') {
@@ -68,6 +70,7 @@ function serve(dir, host, port) {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Content-Length': size,
       'Cache-Control': 'no-cache',
+      ...(isolated ? { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' } : {}),
     });
     if (request.method === 'HEAD') response.end();
     else fs.createReadStream(file).pipe(response);

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds Bullet (LinearMath, BulletCollision, BulletDynamics) for the web toolchain from
 # Debian's source package. Nothing third-party is committed: the source and the wasm
-# libraries live under build/third_party. Does nothing when the libraries are there.
+# libraries live under build/third_party. Does nothing when the libraries are there, built
+# with the flags below.
 #   build/third_party/bullet-src    the unpacked source package
 #   build/third_party/bullet-web    the emscripten build; its .a files are what the web preset links
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=$root/build/third_party
 stamp=$cache/bullet-web/.built
-[ -f "$stamp" ] && exit 0
+# Bullet is the physics step's code: built for speed, as the game's hot code is
+# (cmake/WebCodeSpeed.cmake). The stamp holds the flags, so a change builds it again.
+flags="-O2 -flto"  # -flto: linked with the game's code at link time (ROADFILL_WEB_LTO)
+[ -f "$stamp" ] && [ "$(cat "$stamp")" = "$flags" ] && exit 0
 
 # shellcheck source=lib/apt.sh
 . "$root/scripts/lib/apt.sh"
@@ -45,8 +49,11 @@ echo "setup: building Bullet for the web (emscripten)"
 export NODE_PATH=/usr/share/nodejs
 out=$cache/bullet-web
 log=$cache/bullet-web.log
-emcmake cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_CXX_FLAGS="-Oz" -DCMAKE_C_FLAGS="-Oz" \
+rm -rf "$out"
+# One optimisation flag only: em++ given two (MinSizeRel's -Os after -Oz) keeps the
+# smaller's, whatever comes last.
+emcmake cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="$flags -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="$flags -DNDEBUG" \
   -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF \
   -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
   -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GLUT=OFF -DBUILD_EGL=OFF \
@@ -57,5 +64,5 @@ cmake --build "$out" -j "$jobs" --target LinearMath BulletCollision BulletDynami
   { cat "$log" >&2; exit 1; }
 # Where the web preset finds the headers and libraries, whatever the package's folder name.
 ln -sfn "$src/src" "$out/include"
-touch "$stamp"
+echo "$flags" >"$stamp"
 echo "setup: Bullet for the web is in $out"

@@ -36,6 +36,8 @@ class Engine {
   Random& EffectsRng() { return effectsRandom_; }
   const PointerState& Pointer() const { return pointer_; }
   ScreenSize& Screen() { return screen_; }
+  // What of the screen a phone's notch or home bar may hide (none unless a shell says).
+  SafeAreaInsets& SafeArea() { return safeArea_; }
   // The sky the scene asked for last (a Sky component), which the renderer draws over
   // its own; none until one asks.
   const std::optional<SkyLook>& Sky() const { return sky_; }
@@ -70,6 +72,7 @@ class Engine {
   PointerState pointer_;
   PointerClaims pointerClaims_;  // the overlay buttons' presses
   ScreenSize screen_;
+  SafeAreaInsets safeArea_;
   std::optional<SkyLook> sky_;
   Scene scene_;
   PointerSource* pointerSource_ = nullptr;

@@ -44,6 +44,11 @@ void Game::Resize(int widthPixels, int heightPixels, float devicePixelRatio) {
   screen.devicePixelRatio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0.0f ? devicePixelRatio : 1.0f;
 }
 
+void Game::SetSafeArea(float left, float top, float right, float bottom) {
+  const auto inset = [](float pixels) { return std::isfinite(pixels) && pixels > 0.0f ? pixels : 0.0f; };
+  engine_.SafeArea() = {inset(left), inset(top), inset(right), inset(bottom)};
+}
+
 void Game::Pause(bool paused) {
   engine::Services::Audio().SetPaused(paused);
   engine_.Pause(paused);

@@ -36,6 +36,8 @@ class Game final : public engine::App {
   void Frame(double dt) override { engine_.RunFrame(dt); }
   void Pause(bool paused) override;
   void Resize(int widthPixels, int heightPixels, float devicePixelRatio) override;
+  // Insets that are not finite or below 0 count as 0.
+  void SetSafeArea(float left, float top, float right, float bottom) override;
   void Quit() override;
 
   engine::Engine& GetEngine() { return engine_; }

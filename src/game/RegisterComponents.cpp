@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaPadding.h"
 #include "engine/ui/Text.h"
 #include "rules/camera/BillBoardHelper.h"
 #include "rules/camera/CameaPosition.h"
@@ -28,6 +29,7 @@
 #include "rules/camera/SelfDestructible.h"
 #include "rules/camera/UVOffset.h"
 #include "rules/camera/UVOffsetDrive.h"
+#include "rules/feel/FillStreak.h"
 #include "rules/field/Burger.h"
 #include "rules/field/Car.h"
 #include "rules/field/Field.h"
@@ -38,6 +40,7 @@
 #include "rules/joystick/JoystickWidget.h"
 #include "rules/level/BigCounter.h"
 #include "rules/level/Level.h"
+#include "rules/level/LevelCover.h"
 #include "rules/level/MuteToggle.h"
 #include "rules/level/RunHud.h"
 #include "rules/level/StoreButton.h"
@@ -49,6 +52,7 @@
 #include "rules/machine/HumanIK.h"
 #include "rules/machine/Machine.h"
 #include "rules/machine/Plank.h"
+#include "rules/sound/MusicLoop.h"
 #include "rules/sound/SoundBank.h"
 
 namespace game {
@@ -69,6 +73,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::RectTransform>("RectTransform");
   registry.Register<engine::Image>("Image");
   registry.Register<engine::Text>("Text");
+  registry.Register<engine::SafeAreaPadding>("SafeAreaPadding");
   registry.Register<engine::Button>("Button");
   registry.Register<engine::TextMesh>("TextMesh");
   registry.Register<engine::Animator>("Animator");
@@ -118,6 +123,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CameraShake>("CameraShake");
   registry.Register<MuteToggle>("MuteToggle");
   registry.Register<RunHud>("RunHud");
+  registry.Register<LevelCover>("LevelCover");
+  registry.Register<MusicLoop>("MusicLoop");
+  registry.Register<FillStreak>("FillStreak");
   registry.Register<StoreButton>("StoreButton");
 }
 

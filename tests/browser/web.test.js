@@ -43,6 +43,8 @@ function test(name, body) { tests.push({ name, body }); }
 // error, page error or request to anywhere but the page's own host.
 async function openPhone(env, options = {}) {
   const context = await env.browser.newContext({ ...PHONE, ...options.context });
+  env.contexts.add(context);
+  context.on('close', () => env.contexts.delete(context));
   // Playwright's own waits (a click, a screenshot, a navigation) get the same patience.
   context.setDefaultTimeout(LIMITS.state);
   context.setDefaultNavigationTimeout(LIMITS.load);
@@ -124,6 +126,8 @@ test('the page loads on a phone, fills the screen at its pixel ratio and draws i
   });
   assert.deepStrictEqual(canvas, { width: 1170, height: 2532, cssWidth: 390, cssHeight: 844, scrollable: false });
   assert.strictEqual(state.devicePixelRatio, 3);
+  // The level-change cover (one flat navy) fades out over the first frames of the level.
+  await waits.waitForFrames(phone.page, state, 40, 'the cover to fade');
   const sampled = await waits.waitForDrawnFrame(phone.page);
   assert.ok(sampled.sampledColours > 1, 'the first frames are one flat colour');
   await phone.shot('01-loaded');
@@ -147,6 +151,23 @@ test('a tap starts the run and a drag to the right steers the dropper to the rig
   assert.ok(steered.column >= 1 && steered.column <= 2, 'column ' + steered.column);
   phone.checkNoErrors();
   phone.checkRequests();
+  await phone.close();
+});
+
+// Chromium on a desktop has no notch: the page's safe area (#safe's padding, which is
+// env(safe-area-inset-*)) is set the way a phone's browser would report it, and the
+// rotation that moves it on a phone is a change of the viewport.
+test('the page hands the game its safe area, in pixels, after a rotation', async (env) => {
+  const phone = await openPhone(env);
+  const first = await load(phone, env.url);
+  assert.deepStrictEqual(first.safeAreaPx, [0, 0, 0, 0]);
+  await phone.page.evaluate(() => { document.getElementById('safe').style.padding = '47px 0px 34px 0px'; });
+  await phone.page.setViewportSize({ width: 844, height: 390 });
+  await phone.page.setViewportSize({ width: 390, height: 844 });
+  const notched = await phone.waitFor('the safe area', (s) => s.safeAreaPx[1] > 0 && s.heightPx === 2532);
+  assert.deepStrictEqual(notched.safeAreaPx, [0, 141, 0, 102]);
+  await phone.shot('02-safe-area');
+  phone.checkNoErrors();
   await phone.close();
 });
 
@@ -281,6 +302,24 @@ test('the single-file page plays from a file URL with the network blocked', asyn
   await phone.close();
 });
 
+test('a browser that cannot unpack the single file\'s code is told so in place of the loading bar', async (env) => {
+  const phone = await openPhone(env);
+  // A browser from before DecompressionStream (Safari before 16.4).
+  await phone.page.addInitScript(() => { delete window.DecompressionStream; });
+  await phone.page.goto(env.url + 'roadfill-single.html', { timeout: LIMITS.load });
+  await phone.page.waitForFunction(() => document.getElementById('message').textContent !== '', null,
+    { timeout: LIMITS.load });
+  const shown = await phone.page.evaluate(() => ({
+    message: document.getElementById('message').textContent,
+    bar: getComputedStyle(document.getElementById('bar')).display,
+    loading: getComputedStyle(document.getElementById('loading')).opacity,
+  }));
+  assert.deepStrictEqual(shown, { message: 'The game could not start in this browser.', bar: 'none', loading: '1' });
+  assert.deepStrictEqual(phone.seen.errors, ['console error: roadfill: could not start the game: this browser has no DecompressionStream']);
+  await phone.shot('10-single-file-refused');
+  await phone.close();
+});
+
 test('a run recorded natively plays back in the page to the same outcome', async (env) => {
   // The native roadfill command (CTest passes it); by hand: ROADFILL_NATIVE=build/release/bin/roadfill.
   const native = process.env.ROADFILL_NATIVE;
@@ -313,7 +352,9 @@ for (const file of fs.readdirSync(__dirname).filter((name) => name.endsWith('.te
 async function main() {
   const { server, url } = await serve(pageDir, '127.0.0.1', 0);
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
-  const env = { browser, url, figures: {} };
+  // contexts: the pages a test opened and has not closed, closed after it whatever its
+  // outcome, so a failed test's page does not go on drawing and slow the tests after it.
+  const env = { browser, url, figures: {}, contexts: new Set() };
   let failed = 0;
   for (const { name, body } of tests) {
     if (only.length > 0 && !only.some((word) => name.includes(word))) continue;
@@ -325,6 +366,7 @@ async function main() {
       ++failed;
       console.log('FAIL ' + name + ' (' + (Date.now() - started) + ' ms)\n     ' + String(error.stack || error).replace(/\n/g, '\n     '));
     }
+    for (const context of [...env.contexts]) await context.close().catch(() => {});
   }
   await browser.close();
   server.close();

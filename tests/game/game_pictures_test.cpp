@@ -73,6 +73,7 @@ TEST(GamePictures, JoystickShowsWhereTheFingerWentDown) {
   PictureRun run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })", kWidth, kHeight);
   ASSERT_TRUE(run.Ready());
   OffscreenRenderer& view = run.View();
+  run.Step(20);  // the level's cover has faded
   run.Tap();
   const Vec2 finger(80, 120);
   run.Step(2);

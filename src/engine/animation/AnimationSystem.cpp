@@ -8,9 +8,10 @@ namespace engine {
 void AnimationSystem::Step(float dt) {
   // A snapshot: a clip or an IK pass may create or destroy animators.
   const std::vector<Animator*>& live = Animator::All();
-  std::vector<Ref<Animator>> animators(live.begin(), live.end());
-  for (const Ref<Animator>& handle : animators)
+  animators_.assign(live.begin(), live.end());
+  for (const Ref<Animator>& handle : animators_)
     if (Animator* animator = handle.Get()) animator->Evaluate(dt);
+  animators_.clear();
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/FrameSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -10,6 +14,10 @@ namespace engine {
 class AnimationSystem final : public FrameSystem {
  public:
   void Step(float dt) override;
+
+ private:
+  // The frame's snapshot of the animators, kept so a frame allocates nothing.
+  std::vector<Ref<Animator>> animators_;
 };
 
 }  // namespace engine

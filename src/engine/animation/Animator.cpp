@@ -34,12 +34,13 @@ void Animator::Awake() { LiveSet<Animator>::Join(this); }
 
 void Animator::OnDestroy() { LiveSet<Animator>::Leave(this); }
 
-const std::vector<Behaviour*>& Animator::BehavioursOnObject() {
+const std::vector<Behaviour*>& Animator::IkListenersOnObject() {
   const auto& components = Object().Components();
   if (components.size() != componentsSeen_) {
     behaviours_.clear();
     for (const auto& component : components)
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours_.push_back(behaviour);
+      if (auto* behaviour = component->AsBehaviour(); behaviour != nullptr && behaviour->HearsIk())
+        behaviours_.push_back(behaviour);
     componentsSeen_ = components.size();
   }
   return behaviours_;
@@ -93,6 +94,12 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
 
 void Animator::Evaluate(float dt) {
   if (evaluating_ || !IsActiveAndEnabled()) return;
+  // No clip, no rig and no IK pass (a blob of a filled hole, long landed): all the
+  // evaluation would do is clear the IK weights. A level's end has hundreds of these.
+  if (playing_ == nullptr && !humanoid_ && !ikMoved_ && IkListenersOnObject().empty()) {
+    ClearIk();
+    return;
+  }
   evaluating_ = true;
   BindIfNeeded();
   RestoreAnimatedPose();
@@ -138,7 +145,7 @@ void Animator::ClearIk() {
 void Animator::RunIkPass() {
   // The list is found again only by a later call (after this evaluation), and objects
   // are destroyed at the frame's end, so a pass that adds or destroys components is safe.
-  const std::vector<Behaviour*>& behaviours = BehavioursOnObject();
+  const std::vector<Behaviour*>& behaviours = IkListenersOnObject();
   for (std::size_t i = 0; i < behaviours.size(); ++i)
     if (Behaviour* behaviour = behaviours[i]; behaviour != this && behaviour->IsActiveAndEnabled())
       behaviour->OnAnimatorIK(0);

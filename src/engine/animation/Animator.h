@@ -74,9 +74,10 @@ class Animator final : public Behaviour {
 
   // Every live animator, in creation order (the animation system walks it).
   static const std::vector<Animator*>& All();
-  // The behaviours on this animator's object, for the IK pass: found again only when
-  // the object's components change, not with a cast per component every frame.
-  const std::vector<Behaviour*>& BehavioursOnObject();
+  // The behaviours on this animator's object that have an IK pass of their own
+  // (Behaviour::HearsIk), in their order: found again only when the object's components
+  // change, not with a cast per component every frame.
+  const std::vector<Behaviour*>& IkListenersOnObject();
 
   // Content: "clips", see AnimationClipContent.h; "humanoid": true for a rigged body.
   static void DescribeFields(ComponentFields<Animator>& fields);

@@ -24,6 +24,11 @@ class App {
   // The drawing surface's size in pixels and its device pixel ratio (pixels per
   // point: 3 on many phones).
   virtual void Resize(int widthPixels, int heightPixels, float devicePixelRatio) = 0;
+  // The edges of the surface a phone's notch or home bar may hide, in pixels from
+  // each side; none by default (windows and headless screens).
+  virtual void SetSafeArea(float left, float top, float right, float bottom) {
+    (void)left, (void)top, (void)right, (void)bottom;
+  }
   // The app quits: behaviours hear it, then the scene is torn down.
   virtual void Quit() = 0;
 };

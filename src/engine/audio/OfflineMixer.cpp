@@ -21,7 +21,7 @@ void OfflineMixer::Register(std::string_view name, const std::vector<float>& sam
 bool OfflineMixer::Has(std::string_view name) const { return clips_.find(name) != clips_.end(); }
 
 void OfflineMixer::Play(std::string_view name, float gain, float pitch) {
-  if (muted_) return;
+  if (muted_ || (!only_.empty() && name != only_)) return;
   auto found = clips_.find(name);
   if (found == clips_.end()) return;
   const double now = clock_ ? clock_() : 0.0;

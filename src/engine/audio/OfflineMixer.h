@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/services/Audio.h"
@@ -29,6 +30,10 @@ class OfflineMixer final : public Audio {
   // Its clock is the game's, which stands still while the app is paused.
   void SetPaused(bool) override {}
 
+  // Keeps only the requests of the clip called name from now on (empty: every clip),
+  // so one sound of a run can be heard and measured alone.
+  void KeepOnly(std::string name) { only_ = std::move(name); }
+
   int Requests() const { return static_cast<int>(requests_.size()); }
   // The whole mix at Audio::kSampleRate, from time 0 to the end of the last sound,
   // plus tail seconds of silence; limited, so no sample reaches full scale.
@@ -46,6 +51,7 @@ class OfflineMixer final : public Audio {
   std::map<std::string, std::vector<float>, std::less<>> clips_;
   std::vector<Request> requests_;
   bool muted_ = false;
+  std::string only_;
 };
 
 }  // namespace engine

@@ -40,12 +40,37 @@ Mat4 Template::ObjectToWorld(int object) const {
   return world;
 }
 
-SceneObject& Template::Instantiate(Scene& scene) const { return *InstantiateAll(scene).front(); }
+SceneObject& Template::Instantiate(Scene& scene) const { return *Build(scene, nullptr); }
 
 std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
-  std::vector<SceneObject*> made(objects_.size(), nullptr);
-  std::vector<Component*> components;
   std::vector<SceneObject*> roots;
+  Build(scene, &roots);
+  return roots;
+}
+
+namespace {
+
+// The lists a copy is built with, kept between copies: a level lays thousands. A copy
+// made while another is being built (a component's constructor or field making one)
+// gets lists of its own.
+struct BuildLists {
+  std::vector<SceneObject*> made;
+  std::vector<Component*> components;
+  bool inUse = false;
+};
+
+}  // namespace
+
+SceneObject* Template::Build(Scene& scene, std::vector<SceneObject*>* roots) const {
+  static BuildLists shared;
+  BuildLists own;
+  BuildLists& lists = shared.inUse ? own : shared;
+  lists.inUse = true;
+  std::vector<SceneObject*>& made = lists.made;
+  std::vector<Component*>& components = lists.components;
+  made.assign(objects_.size(), nullptr);
+  components.clear();
+  SceneObject* first = nullptr;
   {
     Scene::ConstructionScope building(scene);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -58,10 +83,14 @@ std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
       transform.SetLocalRotation(prepared.rotation);
       transform.SetLocalScale(prepared.scale);
       if (!prepared.active) object.SetActive(false);
+      object.ReserveComponents(prepared.components.size());
       for (const PreparedComponent& component : prepared.components)
         components.push_back(&component.type->Create(object));
       made[i] = &object;
-      if (parent == nullptr) roots.push_back(&object);
+      if (parent == nullptr) {
+        if (first == nullptr) first = &object;
+        if (roots != nullptr) roots->push_back(&object);
+      }
     }
     // References are set once every object of the copy exists.
     std::size_t next = 0;
@@ -70,8 +99,10 @@ std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
         Component& target = *components[next++];
         for (const PreparedField& field : component.fields) field.desc->Apply(target, field, made);
       }
+    // The lists are free again before the copy wakes: an Awake may lay copies of its own.
+    lists.inUse = false;
   }
-  return roots;
+  return first;
 }
 
 }  // namespace engine

@@ -90,6 +90,9 @@ class Template {
   std::vector<SceneObject*> InstantiateAll(Scene& scene) const;
 
  private:
+  // Builds the copy; the roots go to roots when it is given. Returns the first root.
+  SceneObject* Build(Scene& scene, std::vector<SceneObject*>* roots) const;
+
   std::string name_;
   std::string file_;
   std::vector<PreparedObject> objects_;

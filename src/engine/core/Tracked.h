@@ -30,16 +30,20 @@ class Tracked {
   virtual bool IsDying() const { return false; }
 
   LifeBlock* AcquireLife() const {
-    if (life_ == nullptr) life_ = new LifeBlock{this, 1};
+    if (life_ == nullptr) life_ = NewLife(this);
     ++life_->refs;
     return life_;
   }
 
   static void Release(LifeBlock* block) {
-    if (block != nullptr && --block->refs == 0) delete block;
+    if (block != nullptr && --block->refs == 0) FreeLife(block);
   }
 
  private:
+  // A fresh block with one reference, and a block's return (Tracked.cpp).
+  static LifeBlock* NewLife(const Tracked* target);
+  static void FreeLife(LifeBlock* block);
+
   mutable LifeBlock* life_ = nullptr;
 };
 

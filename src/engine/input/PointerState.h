@@ -38,4 +38,11 @@ struct ScreenSize {
   float devicePixelRatio = 1.0f;
 };
 
+// The edges of the surface a phone's notch, rounded corners or home bar may hide, in
+// pixels from each side (the page's env(safe-area-inset-*)); 0 where nothing does.
+struct SafeAreaInsets {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  friend bool operator==(const SafeAreaInsets&, const SafeAreaInsets&) = default;
+};
+
 }  // namespace engine

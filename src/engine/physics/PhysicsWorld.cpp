@@ -10,7 +10,6 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsEntry.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
 // The world's lifetime, the step, and the queries and settings. The entries, the
@@ -36,14 +35,7 @@ btTransform Lerp(const btTransform& from, const btTransform& to, float fraction)
 // A body the solver moves (not static, not kinematic).
 bool Pushed(const PhysicsEntry& entry) { return entry.body != nullptr && !entry.body->IsKinematic(); }
 
-bool HearsContacts(const PhysicsEntry& entry) {
-  if (entry.object == nullptr) return false;
-  for (const auto& component : entry.object->Components())
-    if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-        behaviour && behaviour->HearsContacts())
-      return true;
-  return false;
-}
+bool HearsContacts(const PhysicsEntry& entry) { return entry.object != nullptr && entry.object->HearsContacts(); }
 
 }  // namespace
 

@@ -71,7 +71,7 @@ void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other, Vec3 point
   const Collision collision{Ref<SceneObject>(&theirs->Object()), other, point, normal};
   std::vector<Ref<Behaviour>> listeners;
   for (const auto& component : object.Components())
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) listeners.emplace_back(behaviour);
+    if (auto* behaviour = component->AsBehaviour()) listeners.emplace_back(behaviour);
   for (const Ref<Behaviour>& listener : listeners) {
     Behaviour* behaviour = listener.Get();
     if (behaviour != nullptr && behaviour->Enabled() && behaviour->Object().ActiveInHierarchy())

@@ -17,8 +17,8 @@ void Put(std::vector<std::uint8_t>& out, Color c) {
 }
 }  // namespace
 
-Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, bool smooth)
-    : width_(width), height_(height), rgba_(std::move(rgba)), smooth_(smooth) {
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, bool smooth, bool mipmapped)
+    : width_(width), height_(height), rgba_(std::move(rgba)), smooth_(smooth), mipmapped_(mipmapped) {
   // Pixels that do not fill the size would be read past their end: a white texel instead.
   if (width_ <= 0 || height_ <= 0 || rgba_.size() != static_cast<std::size_t>(width_) * height_ * 4) {
     width_ = height_ = 1;
@@ -31,7 +31,7 @@ Texture Texture::Palette(const std::vector<Color>& colors) {
   for (const Color& c : colors) Put(rgba, c);
   if (colors.empty()) Put(rgba, Color{});
   const int width = static_cast<int>(rgba.size() / 4);  // before the pixels are moved away
-  return Texture(width, 1, std::move(rgba), false);
+  return Texture(width, 1, std::move(rgba), false, false);
 }
 
 Texture Texture::Stripes(Color a, Color b, int count) {

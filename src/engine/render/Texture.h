@@ -12,13 +12,16 @@ namespace engine {
 // material that holds it is drawn.
 class Texture {
  public:
-  Texture(int width, int height, std::vector<std::uint8_t> rgba, bool smooth);
+  Texture(int width, int height, std::vector<std::uint8_t> rgba, bool smooth, bool mipmapped = true);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
   // Sampled with linear filtering (gradients) or nearest (palettes, crisp stripes).
   bool Smooth() const { return smooth_; }
+  // Seen smaller than its texels it blends them (mipmaps); not a palette, whose
+  // texels stay apart.
+  bool Mipmapped() const { return mipmapped_; }
 
   // One texel per colour along u, sampled nearest: a material picks its colour by offset.
   static Texture Palette(const std::vector<Color>& colors);
@@ -34,6 +37,7 @@ class Texture {
   int height_;
   std::vector<std::uint8_t> rgba_;
   bool smooth_;
+  bool mipmapped_;
 };
 
 }  // namespace engine

@@ -20,6 +20,9 @@ class Behaviour : public Component {
   // Enabled, started or about to be, object active in hierarchy and not being destroyed.
   bool IsActiveAndEnabled() const;
 
+  Behaviour* AsBehaviour() final { return this; }
+  const Behaviour* AsBehaviour() const final { return this; }
+
   virtual void Start() {}
   virtual void Update() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -38,11 +41,16 @@ class Behaviour : public Component {
   template <class T>
   static constexpr bool kHasOwnContactHandler =
       !std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>;
+  // Its class has an OnAnimatorIK of its own: an animator's IK pass calls only these.
+  bool HearsIk() const { return hearsIk_; }
+  template <class T>
+  static constexpr bool kHasOwnIkHandler = !std::is_same_v<decltype(&T::OnAnimatorIK), void (Behaviour::*)(int)>;
 
  private:
   friend class Scene;
   friend class SceneObject;
   bool hearsContacts_ = false;
+  bool hearsIk_ = false;
   bool enabled_ = true;
   bool started_ = false;
   std::size_t updateSlot_ = 0;

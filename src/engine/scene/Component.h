@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 
@@ -23,6 +24,11 @@ class Component : public Tracked {
   virtual void OnDestroy() {}
 
   bool IsDying() const override;
+
+  // This component as a behaviour, or nullptr: the scene asks it of every component it
+  // attaches and deletes (thousands at a level change), cheaper than a dynamic_cast.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
+  virtual const Behaviour* AsBehaviour() const { return nullptr; }
 
  private:
   friend class SceneObject;

@@ -31,7 +31,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 void Scene::OnAttached(Component& component) {
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* behaviour = component.AsBehaviour()) {
     behaviour->updateSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
     unstarted_.push_back(behaviour);
@@ -149,7 +149,7 @@ void Scene::DeleteTree(SceneObject& root) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject* object = *it;
     for (const auto& component : object->components_) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+      if (auto* behaviour = component->AsBehaviour()) {
         behaviours_[behaviour->updateSlot_] = nullptr;
         ++deadBehaviourSlots_;
         if (!behaviour->started_) std::erase(unstarted_, behaviour);

@@ -47,7 +47,11 @@ class SceneObject final : public Tracked {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    if constexpr (std::is_base_of_v<Behaviour, T>) ref.Behaviour::hearsContacts_ = Behaviour::kHasOwnContactHandler<T>;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      ref.Behaviour::hearsContacts_ = Behaviour::kHasOwnContactHandler<T>;
+      ref.Behaviour::hearsIk_ = Behaviour::kHasOwnIkHandler<T>;
+      hearsContacts_ |= ref.Behaviour::hearsContacts_;
+    }
     Attach(std::move(component));
     return ref;
   }
@@ -77,6 +81,13 @@ class SceneObject final : public Tracked {
   }
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Room for count components, for a builder that knows how many it will add.
+  void ReserveComponents(std::size_t count) { components_.reserve(count); }
+
+  // A behaviour of this object hears contacts (Behaviour::HearsContacts). Components are
+  // never taken off an object, so this is known from the adds alone; the physics world's
+  // pair filter asks it for every pair it meets, every step.
+  bool HearsContacts() const { return hearsContacts_; }
 
  private:
   friend class Scene;
@@ -94,6 +105,7 @@ class SceneObject final : public Tracked {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool beingDestroyed_ = false;
+  bool hearsContacts_ = false;
   std::size_t slot_ = 0;
 };
 

@@ -64,9 +64,15 @@ void Transform::SetRotation(Quat world) {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
   if (parent != nullptr && parent->IsChildOf(*this)) return;  // would make a cycle
-  const Vec3 worldPosition = Position();
-  const Quat worldRotation = Rotation();
-  const Vec3 worldScale = LossyScale();
+  // The world placement is read only when it is to be kept: building and tearing down a
+  // level re-parents thousands of objects without it.
+  Vec3 worldPosition(0.0f), worldScale(1.0f);
+  Quat worldRotation(1.0f, 0.0f, 0.0f, 0.0f);
+  if (keepWorld) {
+    worldPosition = Position();
+    worldRotation = Rotation();
+    worldScale = LossyScale();
+  }
   if (parent_ != nullptr) {
     // Searched from the back: a subtree is torn down last child first, so a parent with
     // thousands of children (a level's road) loses each in constant time.

@@ -27,12 +27,15 @@ class RecordingAudio final : public Audio {
   int Total() const { return total_; }
   // The pitch of the latest request of name (1 when there was none).
   float LastPitch(std::string_view name) const;
+  // The gain of the latest request of name (0 when there was none).
+  float LastGain(std::string_view name) const;
   void Clear();
 
  private:
   std::set<std::string, std::less<>> registered_;
   std::map<std::string, int, std::less<>> counts_;
   std::map<std::string, float, std::less<>> lastPitch_;
+  std::map<std::string, float, std::less<>> lastGain_;
   int total_ = 0;
   bool muted_ = false;
   bool paused_ = false;

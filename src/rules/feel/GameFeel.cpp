@@ -3,6 +3,7 @@
 #include "rules/camera/CameraShake.h"
 #include "rules/camera/FlashPulse.h"
 #include "rules/camera/SquashPulse.h"
+#include "rules/feel/FillStreak.h"
 #include "rules/sound/SoundBank.h"
 
 void GameFeel::StackDropped() { SoundBank::Play(GameSound::stackDropped); }
@@ -14,7 +15,9 @@ void GameFeel::BlobLanded(engine::SceneObject& blob, int level, bool completesHo
 }
 
 void GameFeel::HoleCompleted() {
-  SoundBank::Play(GameSound::holeCompleted);
+  // The bell climbs a scale along a streak of holes filled without a miss.
+  FillStreak* streak = FillStreak::OfCurrentLevel();
+  SoundBank::Play(GameSound::holeCompleted, SoundBank::StreakPitch(streak != nullptr ? streak->HoleFilled() : 1));
   CameraShake::Kick(0.45f);
 }
 

@@ -79,6 +79,7 @@ void Level::Awake() {
 void Level::StartLevel(int level) {
   if (::Field* old = _field.Get()) Object().GetScene().Destroy(old->Object());
   // A build still waiting for its frames is superseded: only the last request builds.
+  _building = true;
   StartRoutine(BuildLevel(level, ++_builds));
 }
 
@@ -94,6 +95,7 @@ engine::TemplateRef<::Field> Level::WalkChain(const engine::TemplateRef<::Field>
 engine::FrameRoutine Level::BuildLevel(int level, std::uint64_t build) {
   for (int wait = 0; wait < 3; ++wait) co_await engine::WaitEndOfFrame{};
   if (build != _builds) co_return;
+  _building = false;
   const engine::TemplateRef<::Field> chosen = WalkChain(_firstField, level);
   ::Field* field = chosen.Instantiate(Object().GetScene());
   if (field == nullptr) {

@@ -36,6 +36,9 @@ class Level final : public Tools::Singleton<Level> {
   void StartLevel(int level);
 
   std::int32_t CurrentLevel() const { return _currentLevel; }
+  // A build is on its way: from StartLevel until the new field exists (the frames in
+  // which the old field is gone and the new one not yet there).
+  bool Building() const { return _building; }
   ::Field* Field() const { return _field.Get(); }
   std::int32_t Coins() const { return _coins; }
   void SetCoins(std::int32_t coins) { _coins = coins; }
@@ -58,6 +61,7 @@ class Level final : public Tools::Singleton<Level> {
   std::int32_t _coins = 0;
 
   std::uint64_t _builds = 0;  // StartLevel calls so far; a pending build checks it is the last
+  bool _building = false;
 
   engine::FrameRoutine BuildLevel(int level, std::uint64_t build);
   // The end screens' taps: each hides the big counter and lets the field go, then

@@ -17,13 +17,14 @@ enum class GameSound {
   fallOff,        // a lost run: the character falls off
   coinTick,       // the coin total shows a new value as it counts
   tap,            // a tap on the start prompt or an end screen
+  music,          // the music under the level: one pass of its loop
 };
 
-inline constexpr std::size_t kGameSoundCount = 10;
+inline constexpr std::size_t kGameSoundCount = 11;
 
 inline constexpr std::array<std::string_view, kGameSoundCount> kGameSoundNames = {
-    "stackDropped", "blobLanded", "holeCompleted", "foodEaten", "finishCrossed",
-    "jumpOff",      "firework",   "fallOff",       "coinTick",  "tap"};
+    "stackDropped", "blobLanded", "holeCompleted", "foodEaten", "finishCrossed", "jumpOff",
+    "firework",     "fallOff",    "coinTick",      "tap",       "music"};
 
 inline constexpr std::string_view GameSoundName(GameSound sound) {
   return kGameSoundNames[static_cast<std::size_t>(sound)];

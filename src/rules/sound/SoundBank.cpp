@@ -16,17 +16,20 @@ constexpr std::array<float, kGameSoundCount> kGains = {
     0.8f,   // stackDropped
     0.3f,   // blobLanded
     0.7f,   // holeCompleted
-    0.7f,   // foodEaten
+    0.85f,  // foodEaten
     0.6f,   // finishCrossed
     0.7f,   // jumpOff
-    0.45f,  // firework
-    0.7f,   // fallOff
+    0.7f,   // firework
+    0.4f,   // fallOff
     0.5f,   // coinTick
-    0.6f,   // tap
+    1.2f,   // tap
+    1.0f,   // music: its own volume is MusicLoop's
 };
 
 // The semitones of a major chord over three octaves, bottom to top.
 constexpr std::array<int, 7> kChordSteps = {0, 4, 7, 12, 16, 19, 24};
+// The semitones of a major scale over two octaves: a streak of filled holes climbs it.
+constexpr std::array<int, 15> kScaleSteps = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21, 23, 24};
 
 }  // namespace
 
@@ -43,6 +46,11 @@ float SoundBank::BlobPitch(int level) {
   return std::exp2(static_cast<float>(kChordSteps[step]) / 12.0f);
 }
 
+float SoundBank::StreakPitch(int streak) {
+  const auto step = static_cast<std::size_t>(std::clamp(streak - 1, 0, static_cast<int>(kScaleSteps.size()) - 1));
+  return std::exp2(static_cast<float>(kScaleSteps[step]) / 12.0f);
+}
+
 const std::vector<float>& SoundBank::Clip(GameSound sound) {
   static std::array<std::vector<float>, kGameSoundCount> clips;
   std::vector<float>& clip = clips[static_cast<std::size_t>(sound)];
@@ -57,6 +65,6 @@ void SoundBank::RegisterAll(engine::Audio& audio) {
   }
 }
 
-void SoundBank::Play(GameSound sound, float pitch) {
-  engine::Services::Audio().Play(GameSoundName(sound), Gain(sound), pitch);
+void SoundBank::Play(GameSound sound, float pitch, float volume) {
+  engine::Services::Audio().Play(GameSoundName(sound), Gain(sound) * volume, pitch);
 }

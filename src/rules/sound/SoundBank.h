@@ -20,12 +20,16 @@ class Audio;
 // catches the rest.
 class SoundBank final : public engine::Behaviour {
  public:
-  // Asks the installed sound output for sound at its gain, at pitch (a playback rate).
-  static void Play(GameSound sound, float pitch = 1.0f);
+  // Asks the installed sound output for sound at its gain times volume, at pitch (a
+  // playback rate).
+  static void Play(GameSound sound, float pitch = 1.0f, float volume = 1.0f);
   // The pitch of a filler piece landing at stack level `level` (0 at the bottom): the
   // notes of a major chord rising an octave every three levels, so a filling hole
   // climbs and a fresh stack of five lands as one chord.
   static float BlobPitch(int level);
+  // The pitch of the bell of the `streak`-th hole filled in a row (1 for the first):
+  // up a major scale, two octaves at most.
+  static float StreakPitch(int streak);
   // The sound's own gain.
   static float Gain(GameSound sound);
   // The synthesised clip, made on first use.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "rules/sound/MusicRecipe.h"
 #include "rules/sound/Synth.h"
 
 namespace {
@@ -185,6 +186,8 @@ std::vector<float> SoundRecipes::Make(GameSound sound) {
       return CoinTick();
     case GameSound::tap:
       return Tap();
+    case GameSound::music:
+      return MusicRecipe::Make();
   }
   return {};
 }

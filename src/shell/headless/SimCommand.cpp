@@ -1,8 +1,10 @@
 #include "shell/headless/SimCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "rules/sound/GameSound.h"
 #include "shell/OptionTable.h"
 #include "shell/headless/LevelTrials.h"
 #include "shell/headless/SimRun.h"
@@ -89,11 +91,26 @@ const OptionTable<SimOptions>& Options() {
        "print the resident memory (VmRSS) after 50 and 500 level outcomes and at exit; with --render also each "
        "drawn frame's draw calls, instances and triangles, and their maximum at exit",
        Switch(&SimOptions::stats)},
+      {"--frame-costs", nullptr,
+       "print at exit one JSON line of what the run's frames cost on this machine: logic, physics and render, "
+       "mean, p50, p99 and max in microseconds (the page's ?frame-costs gives the same figures)",
+       Switch(&SimOptions::frameCosts)},
+      {"--real-time", nullptr,
+       "run one frame each frame time of the wall clock, as a screen would (the frames' costs are then those of a "
+       "game waiting for its display, with cold caches, as in the page)",
+       Switch(&SimOptions::realTime)},
       {"--record", "FILE", "write the run's pointer input to FILE (JSON lines)", NonEmpty(&SimOptions::recordPath)},
       {"--replay", "FILE", "play the pointer input of FILE back (its seed and frame time too)",
        NonEmpty(&SimOptions::replayPath)},
       {"--audio-out", "FILE", "mix the run's sounds into FILE (.wav, mono, 44.1 kHz)",
        NonEmpty(&SimOptions::audioOutPath)},
+      {"--audio-only", "SOUND",
+       "with --audio-out: mix only that one of the game's sounds (music, tap, ...), to measure it",
+       [](SimOptions& o, const std::string& v) {
+         o.audioOnly = v;
+         return std::find(kGameSoundNames.begin(), kGameSoundNames.end(), v) != kGameSoundNames.end();
+       },
+       "one of the game's sounds (src/rules/sound/GameSound.h)"},
       {"--settings-dir", "DIR", "keep saved settings in DIR (default: in memory)", NonEmpty(&SimOptions::settingsDir)},
       {"--render", nullptr, "draw the frames offscreen (EGL, no window), for pictures", Switch(&SimOptions::render)},
       {"--no-overlay", nullptr, "with --render: leave the screen overlay out of the frames (the web app's icons)",

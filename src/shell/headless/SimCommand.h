@@ -26,6 +26,7 @@ struct SimOptions {
   std::string recordPath;    // write the run's pointer input here (JSON lines)
   std::string replayPath;    // play the pointer input back from here
   std::string audioOutPath;  // mix the sounds the run asks for into this .wav file
+  std::string audioOnly;     // --audio-only: mix only this sound (empty: all)
   bool render = false;       // draw the frames offscreen (EGL) for pictures
   bool noOverlay = false;    // --no-overlay: the pictures show the 3D scene alone
   int width = 540;           // --size: the game screen's pixels (and the pictures');
@@ -33,6 +34,8 @@ struct SimOptions {
   bool sizeSet = false;
   std::vector<SimPicture> pictures;  // --screenshot FILE --at-frame N, in the order given
   bool stats = false;                // print the resident memory after 50 and 500 outcomes and at exit (stderr)
+  bool frameCosts = false;           // print what the run's frames cost (engine::FrameCosts) at exit
+  bool realTime = false;             // one frame each frame time of the wall clock, as on a screen
 };
 
 // Parses the options of roadfill sim (see SimOptionHelp); on a bad argument writes

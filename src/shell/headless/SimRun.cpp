@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "engine/backend/headless/HeadlessLoop.h"
 #include "engine/backend/native/WavFile.h"
@@ -72,6 +73,7 @@ int SimRun::BootSession() {
       return 2;
     }
     mixer_.emplace([this] { return session_->GetEngine().Clock().Now(); });
+    mixer_->KeepOnly(options_.audioOnly);
     engine::ServiceSet services;
     services.audio = &*mixer_;
     mixerInstalled_.emplace(services);
@@ -120,8 +122,14 @@ std::uint64_t SimRun::PlayFrames() {
   engine::HeadlessLoop::Hooks hooks;
   hooks.beforeFrame = [this](std::uint64_t frame) { BeforeFrame(frame); };
   hooks.afterFrame = [this](std::uint64_t frame) { return AfterFrame(frame); };
+  if (options_.frameCosts) session_->GetEngine().SetPhaseObserver(&frameCosts_);
+  nextFrame_ = std::chrono::steady_clock::now();
   const std::uint64_t frame =
       engine::HeadlessLoop::Run(session_->GetApp(), static_cast<std::uint64_t>(budget_), options_.dt, hooks);
+  if (options_.frameCosts) {
+    session_->GetEngine().SetPhaseObserver(nullptr);
+    std::printf("{\"frameCosts\":%s}\n", frameCosts_.ToJson().c_str());
+  }
   std::fflush(stdout);
   PrintStats("at exit (" + std::to_string(frame) + " frames, " + std::to_string(outcomes_) + " level outcomes)");
   if (options_.stats && pictures_) std::printf("{\"maximum\":%s}\n", pictures_->Maximum().ToJson().c_str());
@@ -129,6 +137,13 @@ std::uint64_t SimRun::PlayFrames() {
 }
 
 void SimRun::BeforeFrame(std::uint64_t frame) {
+  if (options_.realTime) {
+    // Each frame at its time; a late frame is not caught up on (a display would drop it).
+    std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ = std::max(nextFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(options_.dt)),
+                          std::chrono::steady_clock::now());
+  }
   if (script_) script_->Apply(frame, session_->Pointer());
   if (bot_) bot_->BeforeFrame();
   if (human_) human_->BeforeFrame();

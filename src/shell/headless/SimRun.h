@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "engine/audio/OfflineMixer.h"
 #include "engine/services/ScopedServices.h"
+#include "engine/time/FrameCosts.h"
 #include "players/Bot.h"
 #include "players/HumanPlayer.h"
 #include "players/InputScript.h"
@@ -55,6 +57,8 @@ class SimRun {
   std::ofstream recordFile_;
   std::optional<InputRecorder> recorder_;
   OutcomeWatcher watcher_;
+  engine::FrameCosts frameCosts_;                    // --frame-costs
+  std::chrono::steady_clock::time_point nextFrame_;  // --real-time
 
   long long budget_ = 0;  // the most frames the run lasts
   bool printOutcomes_ = false;

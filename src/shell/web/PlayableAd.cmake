@@ -19,8 +19,8 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/ad-container.js ad_container_script)
 string(CONFIGURE "${ad_container_script}" ad_container_script @ONLY)
 set(ROADFILL_PAGE_SCRIPT "<script>\n${ad_container_script}</script>")
 set(ROADFILL_OWN_ORIGIN "")
-set(ROADFILL_WASM_LOADER "")
+file(READ ${WEB_BACKEND_DIR}/wasm-inline-loader.js ROADFILL_WASM_LOADER)
 configure_file(${WEB_SHELL_TEMPLATE} ${CMAKE_CURRENT_BINARY_DIR}/shell-ad.html @ONLY)
 unset(ROADFILL_PAGE_SCRIPT)
-roadfill_web_page(roadfill_web_ad roadfill-ad ${CMAKE_CURRENT_BINARY_DIR}/shell-ad.html -sSINGLE_FILE=1
+roadfill_single_file_page(roadfill_web_ad roadfill-ad ${CMAKE_CURRENT_BINARY_DIR}/shell-ad.html
   "SHELL:--embed-file ${WEB_CONTENT}@/content")

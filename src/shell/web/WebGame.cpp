@@ -62,6 +62,7 @@ WebGame::WebGame(engine::Platform platform, const Options& options)
       game_(Scripted(platform, scriptedPointer_, options),
             game::Game::Options{kContentRoot, options.replay ? options.replay->Header().seed : options.seed, {}}) {
   if (options.bot && !options.replay) bot_.emplace(scriptedPointer_, game::Bot::Options{});
+  if (options.frameCosts) game_.GetEngine().SetPhaseObserver(&frameCosts_.emplace());
 }
 
 void WebGame::Frame(double dt) {
@@ -103,6 +104,15 @@ void WebGame::Resize(int widthPx, int heightPx, float devicePixelRatio) {
   });
 }
 
+void WebGame::SetSafeArea(float left, float top, float right, float bottom) {
+  if (replay_) return;  // a replay keeps the screen it was recorded on
+  game_.SetSafeArea(left, top, right, bottom);
+  engine::Log::Info([&] {
+    return "web: safe area insets " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) +
+           " " + std::to_string(bottom) + " pixels";
+  });
+}
+
 std::string WebGame::TestState() {
   std::string state = "\"levelsPlayed\":" + std::to_string(levelsPlayed_);
   if (replay_)
@@ -112,6 +122,7 @@ std::string WebGame::TestState() {
   state += ",\"runFrames\":" + std::to_string(runFrames_);
   state += ",\"runFrameMs\":" + std::to_string(runFrames_ > 0 ? runFrameMs_ / runFrames_ : 0.0);
   if (!lastOutcome_.empty()) state += ",\"lastOutcome\":" + lastOutcome_;
+  if (frameCosts_) state += ",\"frameCosts\":" + frameCosts_->ToJson();
   state += std::string(",\"muted\":") + (engine::Services::Audio().Muted() ? "true" : "false");
   state += ",\"uuid\":" + Quoted(engine::Services::Settings().GetString(Brenvik::ThirdPartyIntegrations::kUuidKey));
   if (Level* level = Level::Instance()) {

@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/input/ScriptedPointer.h"
+#include "engine/time/FrameCosts.h"
 #include "game/Game.h"
 #include "players/Bot.h"
 #include "players/InputScript.h"
@@ -28,6 +29,8 @@ class WebGame final : public engine::App {
     // A recorded run (roadfill sim --record) to play back exactly: its seed, its fixed
     // frame time and the native screen size, whatever the page's clock and canvas say.
     std::optional<game::InputScript> replay;
+    // Keep each frame's cost (engine::FrameCosts) for the test hook's "frameCosts".
+    bool frameCosts = false;
   };
 
   // platform.pointer is the page's; with the bot or a replay it is replaced by a
@@ -38,10 +41,11 @@ class WebGame final : public engine::App {
   void Frame(double dt) override;
   void Pause(bool paused) override;
   void Resize(int widthPixels, int heightPixels, float devicePixelRatio) override;
+  void SetSafeArea(float left, float top, float right, float bottom) override;
   void Quit() override { game_.Quit(); }
 
   // JSON members: level, column, machine, waitsForTap, headline, the store button's
-  // place, uuid, muted, game time and the run's frame cost.
+  // place, uuid, muted, game time, the run's frame cost and, when kept, frameCosts.
   std::string TestState();
 
  private:
@@ -58,6 +62,7 @@ class WebGame final : public engine::App {
   // The engine's frame time while the machine runs: sum and count.
   double runFrameMs_ = 0.0;
   long long runFrames_ = 0;
+  std::optional<engine::FrameCosts> frameCosts_;
 };
 
 }  // namespace web

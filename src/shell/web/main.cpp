@@ -4,7 +4,8 @@
 // ?replay plays back the recorded run (roadfill sim --record) the page was given as
 // window.roadfillReplay, before it loaded (the browser tests do that); ?render=off
 // leaves out the renderer (the frame is only cleared), for runs that check the game's
-// logic on a machine without a GPU, where drawing costs the most.
+// logic on a machine without a GPU, where drawing costs the most; ?frame-costs keeps
+// what each frame costs for the test hook (roadfill sim --frame-costs prints the same).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -94,7 +95,10 @@ int main() {
 
   static engine::WebServices services;  // installed before the game, never let go
   const bool draw = UrlFlag("render") != "off";
+  // Where the page's start goes (?log=info): ms since the navigation began.
+  const double startedMs = emscripten_get_now();
   static engine::WebShell shell(&MakeRenderer, draw);
+  const double shellMs = emscripten_get_now();
   if (!shell.Ready()) {
     roadfill_show_failure("This browser cannot show the game: it gives no WebGL2 context.");
     return 1;
@@ -102,6 +106,7 @@ int main() {
 
   web::WebGame::Options options;
   options.bot = !UrlFlag("bot").empty();
+  options.frameCosts = !UrlFlag("frame-costs").empty();
   const std::string seed = UrlFlag("seed");
   if (!seed.empty()) options.seed = std::strtoull(seed.c_str(), nullptr, 10);
   if (!UrlFlag("replay").empty()) {
@@ -128,6 +133,12 @@ int main() {
     roadfill_show_failure("The game's content is damaged. Reload the page; if it stays, the build is broken.");
     return 1;
   }
+  engine::Log::Info([&] {
+    const double bootedMs = emscripten_get_now();
+    return "web: the code ran at " + std::to_string(static_cast<int>(startedMs)) +
+           " ms; the WebGL context and the renderer took " + std::to_string(static_cast<int>(shellMs - startedMs)) +
+           " ms, the content's boot " + std::to_string(static_cast<int>(bootedMs - shellMs)) + " ms";
+  });
   shell.Run(game, [] { return game.TestState(); });
   return 0;
 }

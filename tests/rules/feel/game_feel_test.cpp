@@ -15,12 +15,14 @@
 #include "rules/camera/CameraMan.h"
 #include "rules/camera/CameraShake.h"
 #include "rules/camera/SquashPulse.h"
+#include "rules/feel/FillStreak.h"
 #include "rules/field/Burger.h"
 #include "rules/field/SpawnTemplates.h"
 #include "rules/machine/Blob.h"
 #include "rules/machine/Hero.h"
 #include "rules/machine/Machine.h"
 #include "rules/sound/GameSound.h"
+#include "rules/sound/MusicRecipe.h"
 #include "rules/sound/SoundBank.h"
 
 namespace {
@@ -39,8 +41,9 @@ struct RecordedSound {
 
   std::map<std::string, int> Counts() const {
     std::map<std::string, int> counts;
+    // The events' sounds; the music plays on regardless.
     for (std::string_view name : kGameSoundNames)
-      if (int n = audio.Count(name); n > 0) counts[std::string(name)] = n;
+      if (int n = audio.Count(name); n > 0 && name != GameSoundName(GameSound::music)) counts[std::string(name)] = n;
     return counts;
   }
 };
@@ -150,6 +153,48 @@ TEST(GameFeel, FoodEatenIsHeardAndSeen) {
   run.Step(45);
   EXPECT_FALSE(popped) << "and is gone";
   EXPECT_EQ(figure.GetColor(), own) << "his colour is his own again";
+}
+
+TEST(GameFeel, TheHoleBellClimbsAlongAStreakAndStartsAgainAfterAMiss) {
+  RecordedSound sound;
+  // Driven straight down the centre: two centre holes, one in the right-hand lane
+  // (missed), then three more in the centre (the masks start over for the sixth).
+  RunFixture run(R"({ "Length": 24, "_values": [4, 4, 16, 4, 4], "SkipRows": 4 })");
+  Field& field = run.WaitForField();
+  run.Tap();
+  std::vector<float> pitches;
+  for (int i = 0; i < 6000 && field.State() == Field::MyState::go; ++i) {
+    const int before = sound.audio.Count("holeCompleted");
+    run.Step();
+    if (sound.audio.Count("holeCompleted") > before) pitches.push_back(sound.audio.LastPitch("holeCompleted"));
+  }
+  EXPECT_EQ(pitches,
+            (std::vector<float>{SoundBank::StreakPitch(1), SoundBank::StreakPitch(2), SoundBank::StreakPitch(1),
+                                SoundBank::StreakPitch(2), SoundBank::StreakPitch(3)}));
+  ASSERT_NE(field.Object().GetComponent<FillStreak>(), nullptr);
+  EXPECT_EQ(field.Object().GetComponent<FillStreak>()->Misses(), 1);
+  // Up a major scale: a whole tone, then a major third; two octaves at most.
+  EXPECT_NEAR(SoundBank::StreakPitch(2), 1.1225f, 1e-3f);
+  EXPECT_NEAR(SoundBank::StreakPitch(3), 1.2599f, 1e-3f);
+  EXPECT_FLOAT_EQ(SoundBank::StreakPitch(99), 4.0f);
+  EXPECT_FLOAT_EQ(SoundBank::StreakPitch(0), 1.0f);
+}
+
+TEST(GameFeel, TheMusicLoopsOnTheGameClockAtItsOwnVolumeAndRestsWhilePaused) {
+  RecordedSound sound;
+  RunFixture run(R"({ "Length": 400, "_values": [0], "SkipRows": 4 })");
+  run.WaitForField();
+  EXPECT_EQ(sound.audio.Count("music"), 1) << "the first pass from the start";
+  EXPECT_NEAR(sound.audio.LastGain("music"), 0.6f, 1e-6f) << "the scene's music volume";
+  run.Step(static_cast<int>(MusicRecipe::kLoopSeconds * 60) + 2);
+  EXPECT_EQ(sound.audio.Count("music"), 2) << "a pass every loop";
+  run.Session().GetApp().Pause(true);
+  EXPECT_TRUE(sound.audio.Paused()) << "what plays holds";
+  run.Step(static_cast<int>(MusicRecipe::kLoopSeconds * 60) * 2);
+  EXPECT_EQ(sound.audio.Count("music"), 2) << "no new pass in the background";
+  run.Session().GetApp().Pause(false);
+  run.Step(static_cast<int>(MusicRecipe::kLoopSeconds * 60) + 2);
+  EXPECT_EQ(sound.audio.Count("music"), 3);
 }
 
 TEST(GameFeel, BlobPitchClimbsAMajorChordAndHoldsItsTopNote) {

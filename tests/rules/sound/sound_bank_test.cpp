@@ -6,6 +6,7 @@
 
 #include "engine/services/Audio.h"
 #include "rules/sound/GameSound.h"
+#include "rules/sound/MusicRecipe.h"
 #include "rules/sound/SoundBank.h"
 
 namespace {
@@ -21,7 +22,9 @@ TEST(SoundBank, EverySoundIsShortAudibleAndBelowFullScale) {
       peak = std::max(peak, std::fabs(s));
     }
     EXPECT_GT(seconds, 0.03) << GameSoundName(sound);
-    EXPECT_LE(seconds, 1.0) << GameSoundName(sound);
+    // The music is one pass of its loop, a tail of notes ringing over into the next.
+    const double longest = sound == GameSound::music ? MusicRecipe::kLoopSeconds + 0.3 : 1.0;
+    EXPECT_LE(seconds, longest) << GameSoundName(sound);
     EXPECT_GT(peak, 0.3f) << GameSoundName(sound);
     EXPECT_LE(peak * SoundBank::Gain(sound), 0.8f) << GameSoundName(sound) << ": headroom in the mix";
     EXPECT_LT(std::fabs(clip.back()), 1e-3f) << GameSoundName(sound) << " ends in a click";

@@ -80,7 +80,7 @@ TEST(SimRender, SeveralPicturesInOneRunShowTheRealFramesAtTheGivenSize) {
   testing_support::TempDir dir;
   const std::string content = ROADFILL_CONTENT_DIR;
   const CommandRun both = Roadfill(dir, {"sim", "--render", "--bot", "--content", content, "--size", "200x320",
-                                         "--screenshot", (dir / "start.png").string(), "--at-frame", "3",
+                                         "--screenshot", (dir / "start.png").string(), "--at-frame", "30",
                                          "--screenshot", (dir / "run.png").string(), "--at-frame", "90"});
   ASSERT_EQ(both.code, 0) << both.err;
   EXPECT_NE(both.out.find("\"frame\":90"), std::string::npos) << both.out;

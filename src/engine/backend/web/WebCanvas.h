@@ -10,7 +10,8 @@ class WebCanvas {
  public:
   explicit WebCanvas(const char* selector) : selector_(selector) {}
 
-  // Re-reads the CSS size and pixel ratio; true when the drawing buffer changed size.
+  // Re-reads the CSS size, the pixel ratio and the safe area; true when the drawing
+  // buffer changed size or the safe area moved (a rotation moves the notch).
   bool Update();
 
   const char* Selector() const { return selector_; }
@@ -19,6 +20,8 @@ class WebCanvas {
   double DevicePixelRatio() const { return devicePixelRatio_; }
   // Drawing-buffer pixels per CSS pixel along x (the ratio, after rounding).
   double CssToPixels() const { return cssToPixels_; }
+  // The page's env(safe-area-inset-*) in drawing-buffer pixels: left, top, right, bottom.
+  const float* SafeAreaPx() const { return safeAreaPx_; }
 
  private:
   const char* selector_;
@@ -26,6 +29,7 @@ class WebCanvas {
   int heightPx_ = 0;
   double devicePixelRatio_ = 1.0;
   double cssToPixels_ = 1.0;
+  float safeAreaPx_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

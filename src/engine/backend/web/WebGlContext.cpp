@@ -7,6 +7,8 @@
 namespace engine {
 
 WebGlContext::WebGlContext(const char* canvasSelector) : canvas_(canvasSelector) {
+  // The page may have made the context already, with the same attributes, while the
+  // code compiled (shell.html's prepareWebGL): this request then gets that one.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -20,7 +22,9 @@ WebGlContext::WebGlContext(const char* canvasSelector) : canvas_(canvasSelector)
   attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
   attributes.failIfMajorPerformanceCaveat = EM_FALSE;
-  attributes.enableExtensionsByDefault = EM_TRUE;
+  // The renderer needs no extension beyond WebGL2 itself; turning them all on costs
+  // the start a round trip to the GPU process for each (35 ms on a loaded machine).
+  attributes.enableExtensionsByDefault = EM_FALSE;
   context_ = emscripten_webgl_create_context(canvas_, &attributes);
   if (context_ <= 0) {
     Log::Error("web: this browser gives no WebGL2 context");

@@ -65,10 +65,16 @@ void WebShell::Run(App& app, StateReporter reporter) {
   app_ = &app;
   reporter_ = std::move(reporter);
   app_->Resize(canvas_.WidthPx(), canvas_.HeightPx(), static_cast<float>(canvas_.DevicePixelRatio()));
+  PassSafeArea();
   if (lifecycle_.Hidden()) OnPageVisibility(true);
   // 0: the browser's animation frames; false: main returns and the page runs on.
   emscripten_set_main_loop_arg(&WebShell::FrameThunk, this, 0, false);
   if (paused_) emscripten_pause_main_loop();
+}
+
+void WebShell::PassSafeArea() {
+  const float* inset = canvas_.SafeAreaPx();
+  app_->SetSafeArea(inset[0], inset[1], inset[2], inset[3]);
 }
 
 void WebShell::FrameThunk(void* self) { static_cast<WebShell*>(self)->Frame(); }
@@ -90,6 +96,7 @@ void WebShell::Frame() {
   if (canvas_.Update()) {
     pointer_.SetPixelScale(canvas_.CssToPixels(), canvas_.HeightPx());
     app_->Resize(canvas_.WidthPx(), canvas_.HeightPx(), static_cast<float>(canvas_.DevicePixelRatio()));
+    PassSafeArea();
   }
   const double dt =
       lastFrameMs_ < 0.0 ? kNominalFrameSeconds : FrameClock::ClampSystemDelta((nowMs - lastFrameMs_) / 1000.0);
@@ -132,12 +139,14 @@ void WebShell::SampleFrame() {
 }
 
 std::string WebShell::TestState() {
-  char shell[320];
+  char shell[400];
+  const float* inset = canvas_.SafeAreaPx();
   std::snprintf(shell, sizeof shell,
                 "{\"frames\":%llu,\"paused\":%s,\"widthPx\":%d,\"heightPx\":%d,\"devicePixelRatio\":%g,"
-                "\"contextLost\":%s,\"drawing\":%s,\"sampledColours\":%d",
+                "\"safeAreaPx\":[%g,%g,%g,%g],\"contextLost\":%s,\"drawing\":%s,\"sampledColours\":%d",
                 frames_, paused_ ? "true" : "false", canvas_.WidthPx(), canvas_.HeightPx(), canvas_.DevicePixelRatio(),
-                context_.Lost() ? "true" : "false", renderer_.Drawing() ? "true" : "false", sampledColours_);
+                inset[0], inset[1], inset[2], inset[3], context_.Lost() ? "true" : "false",
+                renderer_.Drawing() ? "true" : "false", sampledColours_);
   std::string state = shell;
   const std::string game = reporter_ ? reporter_() : std::string();
   if (!game.empty()) state += "," + game;

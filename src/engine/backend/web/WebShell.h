@@ -58,6 +58,8 @@ class WebShell {
  private:
   static void FrameThunk(void* self);
   void Frame();
+  // Hands the app the page's safe area (after every resize: a rotation moves the notch).
+  void PassSafeArea();
   void OnPageVisibility(bool hidden);
   void SampleFrame();
 

@@ -22,7 +22,9 @@
         return pump().then(function () {
           var bytes = new Uint8Array(loaded), at = 0;
           chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
-          return WebAssembly.instantiate(bytes, imports);
+          var compiled = WebAssembly.instantiate(bytes, imports);
+          prepareWebGL();
+          return compiled;
         });
       }).then(function (result) {
         done(result.instance, result.module);

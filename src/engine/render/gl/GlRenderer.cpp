@@ -110,6 +110,8 @@ bool GlRenderer::Init(std::string& error) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyph_atlas_data::kWidth, glyph_atlas_data::kHeight, 0, GL_RED,
                GL_UNSIGNED_BYTE, glyph_atlas_data::kPixels);
+  // No mipmaps: the quad shader samples a distant glyph several times over the pixel
+  // instead (an averaged distance field would wear thin strokes away).
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -511,6 +513,7 @@ void GlRenderer::DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& v
   SetMat4(quadProgram_.Uniform("uViewProjection"), viewProjection);
   glUniform1i(quadProgram_.Uniform("uAtlas"), 0);
   glUniform1f(quadProgram_.Uniform("uAtlasEdge"), glyph_atlas_data::kOnEdge);
+  glUniform1f(quadProgram_.Uniform("uAtlasSlope"), glyph_atlas_data::kPixelsPerUnit);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(quadVertexArray_);

@@ -231,12 +231,40 @@ in vec4 vColor;
 flat in vec4 vSizeKind;
 uniform sampler2D uAtlas;
 uniform float uAtlasEdge;
+uniform float uAtlasSlope;  // field change per atlas texel
 out vec4 fragColor;
 
 // Coverage of a signed distance d (negative inside), antialiased over one pixel.
 float Cover(float d) {
   float w = max(fwidth(d), 1e-5);
   return clamp(0.5 - d / w, 0.0, 1.0);
+}
+
+// How much of the pixel at uv the glyph's outline covers. Up close the field is cut
+// sharp over about a pixel. Where the atlas is seen smaller than its texels (text far
+// down the road, or small on a small screen) one sample would often land beside a
+// stroke thinner than the pixel (the I of a distant FINISH): four samples spread over
+// the pixel each cover a quarter of it, and the outline is let out by up to a quarter
+// of a pixel so the thinnest strokes stay readable. The atlas has no mipmaps: averaging
+// a distance field wears its strokes away.
+float GlyphCoverage(vec2 uv) {
+  vec2 dx = dFdx(uv);
+  vec2 dy = dFdy(uv);
+  vec2 texels = vec2(textureSize(uAtlas, 0));
+  float texelsPerPixel = max(length(dx * texels), length(dy * texels));
+  if (texelsPerPixel <= 1.0) {
+    float field = textureLod(uAtlas, uv, 0.0).r;
+    float w = max(uAtlasSlope * texelsPerPixel, 1e-4) * 0.7;
+    return smoothstep(uAtlasEdge - w, uAtlasEdge + w, field);
+  }
+  float w = uAtlasSlope * texelsPerPixel * 0.35;
+  float edge = uAtlasEdge - uAtlasSlope * min(texelsPerPixel - 1.0, 4.0) * 0.25;
+  float sum = 0.0;
+  sum += smoothstep(edge - w, edge + w, textureLod(uAtlas, uv - 0.25 * dx - 0.25 * dy, 0.0).r);
+  sum += smoothstep(edge - w, edge + w, textureLod(uAtlas, uv + 0.25 * dx - 0.25 * dy, 0.0).r);
+  sum += smoothstep(edge - w, edge + w, textureLod(uAtlas, uv - 0.25 * dx + 0.25 * dy, 0.0).r);
+  sum += smoothstep(edge - w, edge + w, textureLod(uAtlas, uv + 0.25 * dx + 0.25 * dy, 0.0).r);
+  return sum * 0.25;
 }
 
 void main() {
@@ -254,9 +282,7 @@ void main() {
     float d = (length(p) - 1.0) * min(size.x, size.y) * 0.5;
     alpha = Cover(d);
   } else if (kind < 2.5) {
-    float field = texture(uAtlas, vUv).r;
-    float w = max(fwidth(field), 1e-4) * 0.7;
-    alpha = smoothstep(uAtlasEdge - w, uAtlasEdge + w, field);
+    alpha = GlyphCoverage(vUv);
   } else {
     float d = length(vLocal / size * 2.0 - 1.0);
     alpha = 1.0 - smoothstep(0.35, 1.0, d);

@@ -1,8 +1,14 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include "engine/render/gl/GlTextureFiltering.h"
+
 namespace engine {
 
-GlTextureCache::GlTextureCache() { white_ = Upload(Texture(1, 1, {255, 255, 255, 255}, false)); }
+// One texel has nothing to blend: no mipmaps for the white of untextured materials,
+// which would otherwise be filtered as if it were stripes (and Mesa's software
+// rasteriser, sampling it anisotropically on a face whose coordinates do not change,
+// can spin for minutes on one triangle).
+GlTextureCache::GlTextureCache() { white_ = Upload(Texture(1, 1, {255, 255, 255, 255}, false, false)); }
 
 GlTextureCache::~GlTextureCache() {
   glDeleteTextures(1, &white_);
@@ -21,6 +27,9 @@ GLuint GlTextureCache::Upload(const Texture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, texture.Smooth() ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  // Stripes and checkers far down the road blend into their average instead of
+  // shimmering; a palette keeps its texels apart (one is picked by offset).
+  if (texture.Mipmapped()) GlTextureFiltering::Mipmapped();
   return id;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -256,6 +257,36 @@ TEST_F(RenderScene, ParticlesAndTextMeshesFaceTheCamera) {
     for (int x = -12; x <= 12; ++x) red += Distance(Pixel(picture, at + Vec2(x, y)), kRed) < 0.15f ? 1 : 0;
   EXPECT_GT(red, 20);
   EXPECT_EQ(view.Renderer().LastFrame().instances, 3);  // the sky, one particle, one glyph
+}
+
+// Text far off, a few pixels high: every stroke of the word still shows (a lone sample
+// per pixel missed the thin I's of a distant "FINISH"). Five I's, seen at sizes where
+// a stroke is thinner than a pixel and the gaps still wider, make five separate marks.
+TEST_F(RenderScene, AFarWordKeepsEveryStroke) {
+  OffscreenRenderer view(world_.GetEngine(), 160, 96);
+  ASSERT_TRUE(view.Ready());
+  engine::SceneObject& banner = world_.Create("Banner");
+  banner.GetTransform().SetRotation(camera_->GetTransform().Rotation());
+  auto& text = banner.AddComponent<engine::TextMesh>();
+  text.SetText("I I I I I");
+  text.SetColor(Color{0.1f, 0.1f, 0.2f, 1});
+  const Vec3 at(0.13f, -14.0f, 30.0f);  // some 45 away
+  banner.GetTransform().SetPosition(at);
+  for (const float scale : {3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 6.0f}) {
+    SCOPED_TRACE("text scale " + std::to_string(scale));
+    banner.GetTransform().SetLocalScale(Vec3(scale));
+    world_.Step();
+    const engine::RgbaImage picture = view.Capture("far_word_" + std::to_string(scale));
+    // Columns with a pixel much darker than the sky behind, near the word's row.
+    const Vec2 centre = OnScreen(at);
+    std::vector<bool> marked(static_cast<std::size_t>(picture.width), false);
+    for (int x = 0; x < picture.width; ++x)
+      for (int y = static_cast<int>(centre.y) - 8; y <= static_cast<int>(centre.y) + 8; ++y)
+        if (y >= 0 && y < picture.height && Luminance(picture.At(x, y)) < 0.75f) marked[x] = true;
+    int marks = 0;
+    for (int x = 0; x < picture.width; ++x) marks += marked[x] && (x == 0 || !marked[x - 1]) ? 1 : 0;
+    EXPECT_EQ(marks, 5);
+  }
 }
 
 TEST_F(RenderScene, NothingIsDrawnIntoAScreenOfNoSize) {
