@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The frame's budget in one table: draw calls, the scene walk, logic and physics, GL
-# buffer allocations, memory, and (when the web build is there) the page's sizes.
+# buffer allocations, memory, and (when the web build is there: scripts/build-web.sh)
+# the page's: its frames' costs against the native build's on the same replay, its
+# first drawn frame and its sizes (bench/web-page-costs.js; WEB=0 leaves the page out).
 # Every timed figure is the minimum and median of RUNS runs; with BASE set to another
 # build tree (the same presets' layout: BASE/bin, BASE/bench), each run of that tree is
 # interleaved with one of this one and the ratio is printed, so a shared machine's load
@@ -74,7 +76,19 @@ for tree in $build; do
     >"$work/mem-render-$tag.txt" 2>&1 || true
 done
 
+# ---- the page (when the web build is there; WEB=0 leaves it out): a run the bot plays
+# natively, replayed natively at the display's pace and in Chromium, interleaved ----
 web=$root/build/web/page
+if [ "${WEB:-1}" != 0 ] && [ -f "$web/roadfill.html" ]; then
+  "$build/bin/roadfill" sim --bot --levels 1 --record "$work/web-replay.jsonl" >/dev/null
+  for ((i = 1; i <= runs; ++i)); do
+    "$build/bin/roadfill" sim --replay "$work/web-replay.jsonl" --frame-costs --real-time |
+      grep '^{"frameCosts"' >"$work/web-native-$i.json"
+    node "$root/bench/web-page-costs.js" "$web" "$work/web-replay.jsonl" 300 >"$work/web-page-$i.json" ||
+      echo "frame-budget: the page's run $i failed" >&2
+  done
+fi
+
 python3 - "$work" "$runs" "$longest" "$web" "${base:+yes}" >"$work/table.md" <<'EOF'
 import glob, gzip, json, os, re, statistics, subprocess, sys
 
@@ -171,14 +185,51 @@ row("resident MB, drawing offscreen (game + Mesa's llvmpipe)", "", drawn)
 driver = {t: [drawn[t][0] - heap[t][0]] for t in tags if t in heap and t in drawn}
 row("resident MB, the driver's share (drawing − headless)", "", driver)
 
-# Web sizes.
-single = os.path.join(web, "roadfill-single.html")
-if os.path.exists(single):
-    raw = open(single, "rb").read()
-    br = None
-    try: br = len(subprocess.run(["brotli", "-c", "-q", "11", single], capture_output=True, check=True).stdout)
-    except Exception: pass
-    rows.append(f"| web single file bytes: raw / gzip -9 / brotli -q 11 | gzip ≤ 600 KB | {len(raw):,} / {len(gzip.compress(raw, 9)):,} / {f'{br:,}' if br else '–'} |" + (" |" * (len(tags))))
+# The page: its figures against the native build's on the same replay, and its sizes.
+def load_all(pattern):
+    out = []
+    for path in sorted(glob.glob(f"{work}/{pattern}")):
+        try: out.append(json.load(open(path)))
+        except Exception: pass
+    return out
+page_runs = load_all("web-page-*.json")
+native_runs = [r["frameCosts"] for r in load_all("web-native-*.json")]
+web_rows = []
+def web_row(name, goal, page, native=None, ratio_goal=None):
+    def cell(vs): return f"{fmt(min(vs))} / {fmt(statistics.median(vs))}" if vs else "–"
+    ratio = f"{statistics.median(page) / statistics.median(native):.2f}×" if page and native and statistics.median(native) else "–"
+    web_rows.append(f"| {name} | {goal} | {cell(page)} | {cell(native)} | {ratio} |")
+for part, label in [("logic", "logic"), ("physics", "physics"), ("logicAndPhysics", "logic + physics")]:
+    for stat in ["p50", "p99"]:
+        web_row(f"{label} µs/frame {stat}, level 1 replayed, drawing off", "≤ 3× native" if part == "logicAndPhysics" else "",
+                [r["replay"][part][stat] for r in page_runs if "replay" in r], [n[part][stat] for n in native_runs])
+for part, label in [("render", "render (scene walk, lists and the WebGL calls)"), ("frame", "whole frame")]:
+    for stat in ["p50", "p99"]:
+        web_row(f"{label} µs {stat}, drawn at devicePixelRatio 3 (first 300 frames)", "",
+                [r["drawn"][part][stat] for r in page_runs if "drawn" in r])
+for page in ["roadfill.html", "roadfill-ad.html"]:
+    for dpr in [1, 3]:
+        key = f"{page}@{dpr}"
+        got = [r["firstFrame"][key] for r in page_runs if key in r.get("firstFrame", {})]
+        web_row(f"first drawn frame ms, {page} at devicePixelRatio {dpr}", "≤ 500", [g["firstFrameMs"] for g in got])
+        web_row(f"first paint (the loading bar) ms, {page} at devicePixelRatio {dpr}", "", [g["firstPaintMs"] for g in got if g["firstPaintMs"]])
+        if dpr == 3:
+            for k, label in [("codeRanMs", "the code ran at"), ("contextMs", "WebGL context and renderer"), ("bootMs", "content boot")]:
+                web_row(f"  of which: {label}, ms, {page} at devicePixelRatio 3", "", [g[k] for g in got if k in g])
+def sizes(paths):
+    data = b"".join(open(p, "rb").read() for p in paths)
+    br = subprocess.run(["node", "-e", "const z=require('zlib');let b=[];process.stdin.on('data',c=>b.push(c)).on('end',()=>"
+                         "console.log(z.brotliCompressSync(Buffer.concat(b),{params:{[z.constants.BROTLI_PARAM_QUALITY]:11}}).length))"],
+                        input=data, capture_output=True)
+    brotli = int(br.stdout) if br.returncode == 0 else None
+    return f"{len(data):,} / {len(gzip.compress(data, 9)):,} / {f'{brotli:,}' if brotli else '–'}"
+size_rows = []
+for label, names, goal in [("roadfill-ad.html (the playable ad)", ["roadfill-ad.html"], "gzip ≤ 600 KB"),
+                           ("roadfill-single.html", ["roadfill-single.html"], "gzip ≤ 600 KB"),
+                           ("roadfill.html + .js + .wasm + .data", ["roadfill.html", "roadfill.js", "roadfill.wasm", "roadfill.data"], "")]:
+    paths = [os.path.join(web, n) for n in names]
+    if all(os.path.exists(p) for p in paths):
+        size_rows.append(f"| {label}, bytes raw / gzip -9 / brotli -q 11 | {goal} | {sizes(paths)} |")
 
 head = "| figure | goal | " + " | ".join({"base": "before (min / median)", "now": "now (min / median)"}[t] for t in tags) + (" | ratio (median) |" if has_base else " |")
 sep = "|---|---|" + "---|" * len(tags) + ("---|" if has_base else "")
@@ -188,6 +239,20 @@ print("\n".join(rows))
 print()
 print(f"{runs} runs of each timed figure; " + ("the two builds interleaved run by run. " if has_base else "") +
       "Draw calls from `roadfill sim --bot --render --stats` at 130x281 (the same aspect as a phone).")
+if web_rows:
+    print()
+    print("The page (build/web/page in Debian's Chromium headless, WebGL2 on SwiftShader, a phone at devicePixelRatio 3; "
+          "`bench/web-page-costs.js`), against this build's `roadfill sim --replay --frame-costs --real-time` on the same "
+          "replay, each page run after a native one:")
+    print()
+    print("| figure | goal | page (min / median) | native, paced (min / median) | ratio (median) |")
+    print("|---|---|---|---|---|")
+    print("\n".join(web_rows))
+if size_rows:
+    print()
+    print("| file (build/web/page) | goal | bytes |")
+    print("|---|---|---|")
+    print("\n".join(size_rows))
 EOF
 
 cat "$work/table.md"

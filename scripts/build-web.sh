@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the web game with the web preset (Debian's emscripten), Bullet for wasm first
-# if it is not built yet, and the native roadfill (release preset) if it is missing: it
-# draws the web app's icons. Prints the outputs' paths with their raw and gzip sizes.
+# if it is not built yet, and the native roadfill (release preset) first, up to date: it
+# packs the content and draws the web app's icons. Prints the outputs' paths with their raw and gzip sizes.
 #   scripts/build-web.sh [--quiet] [--store-link URL]
 #     --quiet             the paths only
 #     --store-link URL    the store page the playable ad's button opens (http or https);
 #                         without it, the placeholder https://example.com/roadfill-store-link-not-set
-# ROADFILL_NATIVE=path/to/roadfill in the environment names the native command to use.
+# ROADFILL_NATIVE=path/to/roadfill in the environment names the native command to use
+# (as it is: CTest passes its own).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,10 +25,14 @@ done
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 native=${ROADFILL_NATIVE:-$root/build/release/bin/roadfill}
-if [ ! -x "$native" ]; then
-  echo "build-web: building the native roadfill, which draws the web app's icons"
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target roadfill
+if [ -z "${ROADFILL_NATIVE:-}" ]; then
+  # This tree's roadfill, up to date: it packs the content and draws the app's icons.
+  [ -x "$native" ] || echo "build-web: building the native roadfill, which packs the content and draws the web app's icons"
+  [ -f "$root/build/release/CMakeCache.txt" ] || cmake --preset release >/dev/null
+  if ! built=$(cmake --build --preset release -j "$jobs" --target roadfill 2>&1); then
+    echo "$built" >&2
+    exit 1
+  fi
 fi
 cmake --preset web -DROADFILL_NATIVE_ROADFILL="$native" "${store_link[@]}" >/dev/null
 cmake --build --preset web -j "$jobs"

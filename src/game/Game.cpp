@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/ContentDirectory.h"
+#include "engine/content/ContentPack.h"
 #include "game/GameLayers.h"
 
 namespace game {
@@ -24,9 +25,12 @@ bool Game::Boot(std::string& problems) {
   const std::filesystem::path root = options_.content.empty() ? GameContent::DefaultRoot() : options_.content;
   engine::ContentLibrary& library = content_.Library();
   const auto& replaced = options_.replacedTemplates;
-  engine::AddContentDirectory(library, root, [&](const std::filesystem::path& path) {
+  const auto skip = [&](const std::filesystem::path& path) {
     return path.filename() != "scene.json" && replaced.count(path.stem().string()) != 0;
-  });
+  };
+  // A pack made at build time (the web build's) or the content folder itself.
+  engine::AddContentFiles(library, engine::IsContentPackPath(root) ? engine::ReadContentPack(root, skip)
+                                                                   : engine::ReadContentDirectory(root, skip));
   for (const auto& [name, text] : replaced) library.AddTemplateFile("(given)/" + name + ".json", text);
   if (!library.Build()) {
     problems = content_.ProblemText();

@@ -20,7 +20,7 @@ namespace game {
 class Game final : public engine::App {
  public:
   struct Options {
-    std::filesystem::path content;  // empty: GameContent::DefaultRoot()
+    std::filesystem::path content;  // a folder or a pack (*.pack); empty: GameContent::DefaultRoot()
     std::uint64_t seed = 1;
     // Templates given as text that replace the tree's of the same name (tests, tools):
     // name -> file text.

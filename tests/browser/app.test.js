@@ -21,7 +21,7 @@ async function waitForWorker(phone) {
   return phone.page.evaluate(() => caches.keys());
 }
 
-module.exports = (test, { pageDir, openPhone, load, tapToStart, setHidden, serve }) => {
+module.exports = (test, { pageDir, openPhone, load, tapToStart, setHidden, serve, waits }) => {
   test('the app manifest parses, names icons that exist and matches the loading screen', async (env) => {
     const phone = await openPhone(env);
     await load(phone, env.url);
@@ -179,7 +179,9 @@ module.exports = (test, { pageDir, openPhone, load, tapToStart, setHidden, serve
     assert.deepStrictEqual(page.refused, { contextmenu: true, dblclick: true, selectstart: true, touchmove: true });
     assert.match(page.viewport, /user-scalable=no/);
     assert.match(page.viewport, /viewport-fit=cover/);
-    await phone.waitFor('the start prompt', (s) => s.waitsForTap === true);
+    const prompt = await phone.waitFor('the start prompt', (s) => s.waitsForTap === true);
+    // The level's cover fades out over its first frames: the picture is of the game.
+    await waits.waitForFrames(phone.page, prompt, 40, 'the cover to fade');
     await phone.shot('app-start');
     // Hidden (the app sent to the background) and back: paused, then on without a jump.
     await tapToStart(phone);

@@ -13,16 +13,17 @@ FileReadResult ReadTextFile(const std::filesystem::path& path, std::string& text
   return ReadFileBounded(path, text);
 }
 
-void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& root,
-                         const std::function<bool(const std::filesystem::path&)>& skip) {
+ContentTreeRead ReadContentDirectory(const std::filesystem::path& root,
+                                     const std::function<bool(const std::filesystem::path&)>& skip) {
+  ContentTreeRead tree;
   const std::filesystem::path scene = root / "scene.json";
   std::string text;
   if (skip && skip(scene)) {
     // laid in by the caller
   } else if (const FileReadResult read = ReadTextFile(scene, text)) {
-    library.AddSceneFile(scene.generic_string(), text);
+    tree.files.push_back({scene.generic_string(), "scene.json", std::move(text)});
   } else {
-    library.AddProblem({scene.generic_string(), "", "", "cannot read the scene file: " + read.reason});
+    tree.problems.push_back({scene.generic_string(), "", "", "cannot read the scene file: " + read.reason});
   }
 
   for (const char* folder : {"templates", "levels"}) {
@@ -39,17 +40,35 @@ void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& r
       files.push_back(item->path());
     }
     if (error) {
-      library.AddProblem({dir.generic_string(), "", "", "cannot read the folder: " + error.message()});
+      tree.problems.push_back({dir.generic_string(), "", "", "cannot read the folder: " + error.message()});
       continue;
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
       if (const FileReadResult read = ReadTextFile(file, text))
-        library.AddTemplateFile(file.generic_string(), text);
+        tree.files.push_back(
+            {file.generic_string(), std::string(folder) + "/" + file.filename().string(), std::move(text)});
       else
-        library.AddProblem({file.generic_string(), "", "", "cannot read the file: " + read.reason});
+        tree.problems.push_back({file.generic_string(), "", "", "cannot read the file: " + read.reason});
     }
   }
+  return tree;
+}
+
+void AddContentFiles(ContentLibrary& library, const ContentTreeRead& tree) {
+  // Read problems come before any the build finds, whichever order they were met in.
+  for (const ContentProblem& problem : tree.problems) library.AddProblem(problem);
+  for (const ContentFile& file : tree.files) {
+    if (file.IsScene())
+      library.AddSceneFile(file.shownPath, file.text);
+    else
+      library.AddTemplateFile(file.shownPath, file.text);
+  }
+}
+
+void AddContentDirectory(ContentLibrary& library, const std::filesystem::path& root,
+                         const std::function<bool(const std::filesystem::path&)>& skip) {
+  AddContentFiles(library, ReadContentDirectory(root, skip));
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/backend/native/ProgramFolder.h"
 #include "game/GameContent.h"
 #include "shell/headless/LintCommand.h"
+#include "shell/headless/PackCommand.h"
 #include "shell/headless/PreviewCommand.h"
 #include "shell/headless/SimCommand.h"
 
@@ -16,7 +17,8 @@ void PrintUsage() {
                "  sim [options]                run the game headless:\n%s"
                "  lint [--content DIR] FILE... check content files; prints the problems or \"ok\"\n"
                "  preview [--seed N] [--content DIR] LEVEL.json\n"
-               "                               print a level's road, start to finish\n",
+               "                               print a level's road, start to finish\n"
+               "  pack --content DIR --out FILE check a content tree and pack it into one file (the web build's)\n",
                game::SimOptionHelp().c_str());
 }
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   if (command == "sim") return game::RunSim(args);
   if (command == "lint") return leveltools::RunLint(args);
   if (command == "preview") return leveltools::RunPreview(args);
+  if (command == "pack") return leveltools::RunPack(args);
   if (command == "--help" || command == "help") {
     PrintUsage();
     return 0;

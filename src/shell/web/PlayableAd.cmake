@@ -23,4 +23,4 @@ file(READ ${WEB_BACKEND_DIR}/wasm-inline-loader.js ROADFILL_WASM_LOADER)
 configure_file(${WEB_SHELL_TEMPLATE} ${CMAKE_CURRENT_BINARY_DIR}/shell-ad.html @ONLY)
 unset(ROADFILL_PAGE_SCRIPT)
 roadfill_single_file_page(roadfill_web_ad roadfill-ad ${CMAKE_CURRENT_BINARY_DIR}/shell-ad.html
-  "SHELL:--embed-file ${WEB_CONTENT}@/content")
+  "SHELL:--embed-file ${WEB_CONTENT_PACK}@/content.pack")

@@ -15,13 +15,14 @@
 
 namespace web {
 
-// The game in the page: game::Game on the content built into the page (/content),
+// The game in the page: game::Game on the content built into the page (/content.pack),
 // played by the page's pointer or, with ?bot in the address, by the bot. Each level's
 // outcome is printed as roadfill sim prints it, and TestState tells the test hook
 // where the run stands (docs/web.md).
 class WebGame final : public engine::App {
  public:
-  static constexpr const char* kContentRoot = "/content";
+  // The content pack the build embeds or preloads; its files are named /content/...
+  static constexpr const char* kContentRoot = "/content.pack";
 
   struct Options {
     bool bot = false;

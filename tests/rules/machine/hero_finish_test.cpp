@@ -4,6 +4,7 @@
 // that is sent away carries neither with it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "RunFixture.h"
@@ -60,6 +61,33 @@ TEST(HeroFinish, TheJumpLandsThreeDownAndFiveAheadOfTheSeatAtAnyFrameRate) {
     run.Session().Step(1.0 / fps);
     EXPECT_EQ(hero.GetTransform().Position(), to) << "he stays where the jump left him";
   }
+}
+
+// Once the run is over the dropper is parked at the boom's end; the jump goes the
+// other way, so from the time he has left the seat (a quarter second on) his head,
+// chest, hands and feet stay 2.5 or more from the dropper's mast on the road's plane.
+// (Jumping towards the parked dropper he landed against its pole, 1.5 from it.)
+TEST(HeroFinish, TheJumpKeepsClearOfTheParkedDropper) {
+  RunFixture run(run_fixture::kShortRoadWon);
+  run.WaitForField();
+  run.Tap();
+  run.RunToFinish();
+  Hero& hero = TheHero(run);
+  engine::Transform* arm = run.TheMachine().GetTransform().Find("Arm");
+  engine::Transform* dropper = arm != nullptr ? arm->Find("Dropper") : nullptr;
+  engine::Transform* mast = dropper != nullptr ? dropper->Find("Mast") : nullptr;
+  ASSERT_NE(mast, nullptr) << "the machine has no Arm/Dropper/Mast";
+  float nearest = 1e9f;
+  for (int frame = 0; frame < 75; ++frame) {
+    run.Step();
+    for (const auto bone :
+         {engine::HumanBodyBones::Head, engine::HumanBodyBones::Chest, engine::HumanBodyBones::LeftHand,
+          engine::HumanBodyBones::RightHand, engine::HumanBodyBones::LeftFoot, engine::HumanBodyBones::RightFoot}) {
+      const Vec3 offset = Bone(hero, bone).Position() - mast->Position();
+      if (frame >= 15) nearest = std::min(nearest, std::hypot(offset.x, offset.z));
+    }
+  }
+  EXPECT_GT(nearest, 2.5f) << "a limb came within " << nearest << " of the dropper's mast";
 }
 
 TEST(HeroFinish, TheRagDollTumblesOffAndRestsOnTheRoadBesideTheMachine) {
