@@ -12,7 +12,9 @@
 #   bench/frame-budget.sh --write         and put it in docs/performance.md
 #   RUNS=5 BASE=/path/to/old/build bench/frame-budget.sh
 #   ALL_LEVELS=1 bench/frame-budget.sh    also draw every frame of all shipped levels
-#                                         (this build only; about 15 minutes on llvmpipe)
+#                                         (this build only; each level played on its own
+#                                         as the first level, ALL_LEVELS_JOBS (4) at a time,
+#                                         llvmpipe on one thread each)
 #
 # Needs the release build (cmake --preset release && cmake --build --preset release).
 set -euo pipefail
@@ -45,7 +47,14 @@ for tree in $build; do
   tag=now
   draw_calls "$tree" "$work/content" 1 >"$work/draw-longest-$tag.txt"
   levels=$(ls "$root/content/levels"/level*.json | wc -l)
-  if [ -n "${ALL_LEVELS:-}" ] && [ "$tag" = now ]; then draw_calls "$tree" "$root/content" "$levels" >"$work/draw-all-$tag.txt"; fi
+  if [ -n "${ALL_LEVELS:-}" ] && [ "$tag" = now ]; then
+    # Each level in a content tree of its own where it is the first level, several at once.
+    export -f draw_calls
+    ls "$root/content/levels"/level*.json | TREE=$tree ROOT=$root WORK=$work xargs -P "${ALL_LEVELS_JOBS:-4}" -I{} \
+      bash -c 'n=$(basename {} .json); c=$WORK/all-$n; cp -r "$ROOT/content" "$c"; cp {} "$c/levels/level01.json";
+               LP_NUM_THREADS=1 draw_calls "$TREE" "$c" 1 >"$WORK/draw-all-$n.part"; rm -rf "$c"'
+    cat "$work"/draw-all-*.part >"$work/draw-all-$tag.txt"
+  fi
 done
 
 # ---- timed runs, interleaved ----

@@ -53,7 +53,8 @@ TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
   run.Step(20);
   const engine::RgbaImage picture = view.Draw("start_prompt");
 
-  const Color road = picture.At(kWidth / 2, kHeight * 2 / 3);
+  // The road in front of the camera, below the machine and the prompt (origin bottom-left).
+  const Color road = picture.At(kWidth / 2, kHeight / 5);
   EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 0.22f)
       << "the road is a pale blue-grey, not a colour";
   EXPECT_GT(Luminance(road), 0.3f);

@@ -1,5 +1,6 @@
 #include "engine/render/RendererGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/MeshRenderer.h"
@@ -74,7 +75,7 @@ void RendererGrid::File(std::uint32_t id) {
     const int x = static_cast<int>(std::floor(entry.bounds.center.x / kCellSize));
     const int z = static_cast<int>(std::floor(entry.bounds.center.z / kCellSize));
     entry.cell = CellKey(x, z);
-    cell = &cells_[entry.cell];
+    cell = &CellFor(entry.cell);
   }
   entry.place = static_cast<std::uint32_t>(cell->size());
   cell->push_back(id);
@@ -83,11 +84,9 @@ void RendererGrid::File(std::uint32_t id) {
 void RendererGrid::Unfile(std::uint32_t id) {
   Entry& entry = entries_[id];
   Cell* cell = &large_;
-  auto found = cells_.end();
   if (!entry.large) {
-    found = cells_.find(entry.cell);
-    if (found == cells_.end()) return;
-    cell = &found->second;
+    cell = const_cast<Cell*>(FindCell(entry.cell));
+    if (cell == nullptr) return;
   }
   if (entry.place >= cell->size() || (*cell)[entry.place] != id) return;
   // Swapped with the last: the order inside a cell carries no meaning.
@@ -95,7 +94,43 @@ void RendererGrid::Unfile(std::uint32_t id) {
   (*cell)[entry.place] = last;
   entries_[last].place = entry.place;
   cell->pop_back();
-  if (cell->empty() && found != cells_.end()) cells_.erase(found);
+}
+
+namespace {
+std::size_t SlotOf(std::int64_t key, std::size_t mask) {
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+}  // namespace
+
+const RendererGrid::Cell* RendererGrid::FindCell(std::int64_t key) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.list == kNoCell) return nullptr;
+    if (slot.key == key) return &cells_[slot.list];
+  }
+}
+
+RendererGrid::Cell& RendererGrid::CellFor(std::int64_t key) {
+  if (const Cell* found = FindCell(key)) return const_cast<Cell&>(*found);
+  // At most half the slots used, so probes stay short and always end.
+  if ((cells_.size() + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.list == kNoCell) continue;
+      std::size_t i = SlotOf(slot.key, mask);
+      while (slots_[i].list != kNoCell) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = SlotOf(key, mask);
+  while (slots_[i].list != kNoCell) i = (i + 1) & mask;
+  slots_[i] = Slot{key, static_cast<std::uint32_t>(cells_.size())};
+  return cells_.emplace_back();
 }
 
 }  // namespace engine

@@ -33,6 +33,16 @@ void Machine::SetWorksite(Worksite& worksite) {
 void Machine::Init() {
   _distance = Vec3(0.0f);
   GetTransform().SetPosition(_distance + _machineDelta);
+  // The point the camera tracks, as the first frame of driving will report it: the
+  // start prompt shows this level's start as the run will frame it, not the camera
+  // left where the last run ended (at the old finish), and the tap does not jump it.
+  ReportCameraPoint();
+}
+
+void Machine::ReportCameraPoint() const {
+  const Worksite* worksite = _worksite.Get();
+  if (CameraMan* camera = CameraMan::Instance(); camera != nullptr && worksite != nullptr)
+    camera->SetPosition(_distance - Vec3(0, 0, 1) * worksite->CameraLead());
 }
 
 void Machine::StartMachine() {
@@ -93,9 +103,7 @@ void Machine::Update() {
   _cy = RowUnderCaret(_distance.z, _machineDelta.z, _blockSize.z);
   engine::Log::Info([this] { return std::to_string(_cy); });
 
-  const Worksite* worksite = _worksite.Get();
-  if (CameraMan* camera = CameraMan::Instance(); camera != nullptr && worksite != nullptr)
-    camera->SetPosition(_distance - Vec3(0, 0, 1) * worksite->CameraLead());
+  ReportCameraPoint();
 
   const engine::Vec2 d = JoystickWidget::Instance()->Delta();
   transform.SetLocalRotation(engine::AngleAxis(d.x * -15.0f, {0, 0, 1}));

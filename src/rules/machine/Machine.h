@@ -66,4 +66,8 @@ class Machine final : public engine::Behaviour {
   static int ColumnForDeflection(float dx);
   // The row under the caret: one block ahead of the row the machine's origin is in.
   static int RowUnderCaret(float distanceZ, float offsetZ, float blockLength);
+
+ private:
+  // Tells the camera director the point it tracks: CameraLead behind the road distance.
+  void ReportCameraPoint() const;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "RenderFixture.h"
@@ -74,15 +75,31 @@ FrameVerdict Judge(RunFixture& run, OffscreenRenderer& view, int frame) {
   return verdict;
 }
 
-TEST(LevelChangePictures, EveryFrameIsTheCoverOrTheWholeNextLevel) {
-  RunFixture run(run_fixture::kShortRoadWon);
+// The two ways into a level from its end panel: a won level goes on to the next, which
+// runs at once; a lost first level is played again from its start prompt, which waits
+// for a tap with the level in view (not the camera where the last run left it).
+struct LevelChange {
+  const char* name;
+  const char* road;
+  Field::MyState after;
+};
+void PrintTo(const LevelChange& change, std::ostream* out) { *out << change.name; }
+
+class LevelChangePictures : public ::testing::TestWithParam<LevelChange> {};
+
+TEST_P(LevelChangePictures, EveryFrameIsTheCoverOrTheWholeNextLevel) {
+  const LevelChange change = GetParam();
+  RunFixture run(change.road);
   OffscreenRenderer view(run.Session().GetEngine(), kWidth, kHeight);
   ASSERT_TRUE(view.Ready());
   view.Attach(false);
   run.WaitForField();
   run.Tap();
   run.RunToFinish();
-  run.Step(150);  // the results panel is up, its button too
+  // Until the end panel is up and takes a tap (its button shown), at most 10 s.
+  for (int i = 0; i < 600 && !(Script::UI::Instance()->ShowsEndScreen() && Script::UI::Instance()->WaitsForTap()); ++i)
+    run.Step();
+  run.Step(30);
   ASSERT_TRUE(Script::UI::Instance()->ShowsEndScreen());
   EXPECT_EQ(TheCover().Opacity(), 0.0f) << "no cover during the level";
 
@@ -102,7 +119,26 @@ TEST(LevelChangePictures, EveryFrameIsTheCoverOrTheWholeNextLevel) {
   EXPECT_GE(coverFrames, 3) << "the frames without a field are covered";
   EXPECT_GE(levelFrames, 3) << "the cover fades over a few frames";
   EXPECT_LT(frame, 24) << "the cover is gone within 0.4 s of the tap";
-  EXPECT_EQ(run.CurrentField()->State(), Field::MyState::go) << "the next level runs";
+  ASSERT_NE(run.CurrentField(), nullptr);
+  EXPECT_EQ(run.CurrentField()->State(), change.after);
+  // A start prompt is still the whole level a second on, and the tap that starts the
+  // run does not move the camera more than the machine's first frame of driving does.
+  if (change.after != Field::MyState::go) {
+    run.Step(60);
+    const FrameVerdict waiting = Judge(run, view, 1000);
+    EXPECT_TRUE(waiting.completeLevel) << "the start prompt a second on: " << waiting.why;
+    const engine::Camera* camera = CameraMan::Instance()->GameCamera();
+    const engine::Vec3 before = camera->GetTransform().Position();
+    run.Tap();
+    EXPECT_EQ(run.CurrentField()->State(), Field::MyState::go);
+    EXPECT_LT(glm::length(camera->GetTransform().Position() - before), 0.5f) << "the camera jumps at the tap";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelChanges, LevelChangePictures,
+    ::testing::Values(LevelChange{"WonToTheNextLevel", run_fixture::kShortRoadWon, Field::MyState::go},
+                      LevelChange{"LostFirstLevelToItsStartPrompt", run_fixture::kShortRoadLost, Field::MyState::idle}),
+    [](const ::testing::TestParamInfo<LevelChange>& param) { return param.param.name; });
 
 }  // namespace
