@@ -40,6 +40,14 @@ class RendererGrid {
   void Refile(MeshRenderer& renderer);
   // Re-files what moved since the last call.
   void Settle();
+  // Settles once the list of moves outgrows the renderers: the frame's end calls it,
+  // so a game that is not drawn (headless) keeps that list bounded, not growing by
+  // every move of every frame.
+  void BoundBacklog() {
+    if (moved_.size() > entries_.size()) Settle();
+  }
+  // Moves reported and not yet re-filed.
+  std::size_t Backlog() const { return moved_.size(); }
 
   // Calls visit(Entry&) for every renderer whose cell lies within reach of `area`
   // (world bounds), and for every large one. Cheaper than the whole list whenever the

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <vector>
 
 #include "TestWorld.h"
 #include "engine/content/Json.h"
 #include "engine/render/MeshDescription.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RendererGrid.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -65,6 +68,24 @@ TEST_F(SceneDrawListTest, FindsRenderersWhereverTheyOrTheirParentsMoved) {
   far.GetTransform().SetLocalPosition(Vec3(-500, 0, 20));
   far.SetMesh(std::make_shared<Mesh>(engine::MeshPrimitives::Box(Vec3(1100, 1, 1))));
   EXPECT_EQ(Seen(), 2u);
+}
+
+// Nothing draws a headless game, so nothing settles the grid's list of moves at a
+// drawn frame: the frame's end must keep it bounded by the renderers, or every move of
+// every frame stays in memory (a long run of trials grew by a third of a MB a level).
+TEST_F(SceneDrawListTest, MovesUndrawnForThousandsOfFramesAreNotHoarded) {
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 10; ++i) boxes.push_back(&Box("box" + std::to_string(i), Vec3(0, 0, 10)));
+  for (int frame = 0; frame < 2000; ++frame) {
+    for (MeshRenderer* moving : boxes) {
+      moving->GetTransform().SetLocalPosition(Vec3(0, 0, 10 + frame * 0.01f));
+      (void)moving->GetTransform().LocalToWorld();  // read as physics and the rules do
+    }
+    world.Step();
+  }
+  EXPECT_LT(engine::RendererGrid::Instance().Backlog(), 2000u) << "20,000 moves, 10 renderers";
+  // What was settled along the way is still found where it went.
+  EXPECT_EQ(Seen(), 10u);
 }
 
 TEST_F(SceneDrawListTest, HiddenDestroyedAndOtherLooksAreKeptApart) {
