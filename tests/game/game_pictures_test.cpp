@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "OverlayBoxes.h"
 #include "PictureRun.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -22,29 +23,8 @@ using render_fixture::OffscreenRenderer;
 constexpr int kWidth = 270, kHeight = 480;  // half the desktop window
 constexpr Color kWhite{1, 1, 1, 1};
 
-// The screen rectangle of an overlay element found by its path.
-struct ScreenBox {
-  Vec2 min, max;
-  Vec2 Centre() const { return (min + max) * 0.5f; }
-};
-ScreenBox BoxOf(const std::string& path) {
-  // The root by name, then child by child.
-  std::size_t start = path.find('/');
-  engine::SceneObject* object = engine::Engine::Current().GetScene().Find(path.substr(0, start));
-  while (object != nullptr && start != std::string::npos) {
-    const std::size_t next = path.find('/', start + 1);
-    engine::Transform* child = object->GetTransform().Find(path.substr(start + 1, next - start - 1));
-    object = child != nullptr ? &child->Object() : nullptr;
-    start = next;
-  }
-  EXPECT_NE(object, nullptr) << path;
-  if (object == nullptr) return {};
-  const auto corners = object->GetComponent<engine::RectTransform>()->WorldCorners();
-  return {Vec2(corners[0]), Vec2(corners[2])};
-}
-Color Hex(unsigned rgb) {
-  return Color{((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
-}
+using overlay_boxes::BoxOf;
+using overlay_boxes::Hex;
 
 TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
   PictureRun run(R"({ "Length": 40, "_values": [4], "SkipRows": 4 })", kWidth, kHeight);
@@ -66,7 +46,7 @@ TEST(GamePictures, StartPromptOverTheRoadUnderTheSky) {
                      Hex(0xffd23f)),
             0.08f)
       << "the coin's face";
-  const ScreenBox title = BoxOf("Canvas/StartPrompt/Title");
+  const overlay_boxes::Box title = BoxOf("Canvas/StartPrompt/Title");
   EXPECT_GT(CountNear(picture, title.min, title.max, kWhite, 0.1f), 80) << "Tap to start";
 }
 
@@ -95,18 +75,19 @@ TEST(GamePictures, ResultsPanelSaysWhetherTheLevelWasWon) {
     run.RunToFinish();
     run.Step(190);  // the panel a second after the finish, its button two more on
     const engine::RgbaImage picture = view.Draw(win ? "results_won" : "results_failed");
-    const ScreenBox panel = BoxOf("Canvas/Results/Panel");
+    const overlay_boxes::Box panel = BoxOf("Canvas/Results/Panel");
     // The panel's navy fills most of it, over the dimmed road (less the line of what
     // happened, written over it).
-    const ScreenBox line = BoxOf("Canvas/Results/Panel/Outcome");
+    const overlay_boxes::Box line = BoxOf("Canvas/Results/Panel/Outcome");
     const int area = static_cast<int>((panel.max.x - panel.min.x) * (panel.max.y - panel.min.y));
     const int lineArea = static_cast<int>((line.max.x - line.min.x) * (line.max.y - line.min.y));
     EXPECT_GT(CountNear(picture, panel.min, panel.max, Hex(0x1f2a44), 0.06f), (area - lineArea) / 3);
     EXPECT_GT(CountNear(picture, line.min, line.max, Hex(0xc9d0e0), 0.12f), 60) << "the line of what happened";
-    const ScreenBox headline = BoxOf("Canvas/Results/Panel/Headline");
+    const overlay_boxes::Box headline = BoxOf("Canvas/Results/Panel/Headline");
     headlineInk[win ? 0 : 1] = CountNear(picture, headline.min, headline.max, kWhite, 0.15f);
     // A green button to go on after a win, a red one to try again after a loss.
-    const ScreenBox button = BoxOf(win ? "Canvas/Results/Panel/Complete/Button" : "Canvas/Results/Panel/Failed/Button");
+    const overlay_boxes::Box button =
+        BoxOf(win ? "Canvas/Results/Panel/Complete/Button" : "Canvas/Results/Panel/Failed/Button");
     const int buttonArea = static_cast<int>((button.max.x - button.min.x) * (button.max.y - button.min.y));
     EXPECT_GT(CountNear(picture, button.min, button.max, Hex(win ? 0x06d6a0 : 0xef4f5f), 0.08f), buttonArea / 2)
         << (win ? "the green button" : "the red button");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OverlayBoxes.h"
 #include "RenderFixture.h"
 #include "RunFixture.h"
 #include "engine/Engine.h"
@@ -31,39 +32,10 @@ using render_fixture::Luminance;
 using render_fixture::OffscreenRenderer;
 using run_fixture::RunFixture;
 
-struct Box {
-  Vec2 min, max;
-  bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
-  bool Inside(const Box& o) const {
-    return min.x >= o.min.x && max.x <= o.max.x && min.y >= o.min.y && max.y <= o.max.y;
-  }
-  Vec2 Centre() const { return (min + max) * 0.5f; }
-};
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-  return out << "[" << b.min.x << ", " << b.min.y << " .. " << b.max.x << ", " << b.max.y << "]";
-}
-
-engine::SceneObject* Find(const std::string& path) {
-  std::size_t start = path.find('/');
-  engine::SceneObject* object = engine::Engine::Current().GetScene().Find(path.substr(0, start));
-  while (object != nullptr && start != std::string::npos) {
-    const std::size_t next = path.find('/', start + 1);
-    engine::Transform* child = object->GetTransform().Find(path.substr(start + 1, next - start - 1));
-    object = child != nullptr ? &child->Object() : nullptr;
-    start = next;
-  }
-  EXPECT_NE(object, nullptr) << path;
-  return object;
-}
-Box BoxOf(const std::string& path) {
-  engine::SceneObject* object = Find(path);
-  if (object == nullptr) return {};
-  const auto corners = object->GetComponent<engine::RectTransform>()->WorldCorners();
-  return {Vec2(corners[0]), Vec2(corners[2])};
-}
-Color Hex(unsigned rgb) {
-  return Color{((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
-}
+using overlay_boxes::Box;
+using overlay_boxes::BoxOf;
+using overlay_boxes::Find;
+using overlay_boxes::Hex;
 
 struct Screen {
   const char* name;

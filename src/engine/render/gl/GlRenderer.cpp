@@ -368,30 +368,33 @@ const GlMesh& GlRenderer::MeshOf(const DrawBatch& batch) {
   return batch.deforming ? meshes_.Stream(batch.mesh.get(), *batch.mesh) : meshes_.Get(batch.mesh);
 }
 
+namespace {
+// Points the instance attributes every look reads (the model matrix's four columns, the
+// colour, the texture's scale and offset) at records of `stride` bytes from `offset`,
+// each starting with a MeshInstance. Returns the pointer setter for what follows.
+auto PointInstanceAttributes(GLuint buffer, GLintptr offset, GLsizei stride) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  auto point = [offset, stride](GLuint location, std::size_t at) {
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + static_cast<GLintptr>(at)));
+  };
+  for (GLuint column = 0; column < 4; ++column) point(2 + column, column * sizeof(Vec4));
+  point(6, offsetof(MeshInstance, color));
+  point(7, offsetof(MeshInstance, textureST));
+  return point;
+}
+}  // namespace
+
 // The mesh's vertex array has the instance attributes enabled and stepped per instance
 // already (GlMeshCache): only where they read changes from batch to batch.
 void GlRenderer::BindInstances(GLuint buffer, GLintptr offset) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  constexpr GLsizei stride = sizeof(MeshInstance);
-  auto point = [&](GLuint location, std::size_t at) {
-    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset + static_cast<GLintptr>(at)));
-  };
-  for (GLuint column = 0; column < 4; ++column) point(2 + column, column * sizeof(Vec4));
-  point(6, offsetof(MeshInstance, color));
-  point(7, offsetof(MeshInstance, textureST));
+  PointInstanceAttributes(buffer, offset, sizeof(MeshInstance));
 }
 
+// An atlas draw's records add the shape: where its mesh lies in the atlas.
 void GlRenderer::BindAtlasInstances(GLuint buffer, GLintptr offset) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  constexpr GLsizei stride = sizeof(AtlasInstance);
-  auto point = [&](GLuint location, std::size_t at) {
-    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset + static_cast<GLintptr>(at)));
-  };
-  for (GLuint column = 0; column < 4; ++column) point(2 + column, column * sizeof(Vec4));
-  point(6, offsetof(MeshInstance, color));
-  point(7, offsetof(MeshInstance, textureST));
+  static_assert(offsetof(AtlasInstance, instance) == 0, "an atlas record starts with the mesh instance");
+  const auto point = PointInstanceAttributes(buffer, offset, sizeof(AtlasInstance));
   point(9, offsetof(AtlasInstance, shape));
 }
 
