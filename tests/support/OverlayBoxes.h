@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/core/Math.h"
 #include "engine/core/Color.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
