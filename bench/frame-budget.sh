@@ -172,28 +172,26 @@ for n in sorted({n for n, _ in render}):
         if (n, "glAllocations") in render:
             row("GL buffer allocations after the first frames (render_bench)", "0", render[(n, "glAllocations")])
 
-# Memory.
-def rss(path):
+# Memory: the last figure a run's --stats printed, headless and drawing, and the
+# driver's share between them (this build's runs only).
+def last_figure(path, pattern):
     text = open(path).read() if os.path.exists(path) else ""
-    found = re.findall(r"VmRSS ([0-9.]+) MB", text)
+    found = re.findall(pattern, text)
     return float(found[-1]) if found else None
-heap = {t: [rss(f"{work}/mem-headless-{t}.txt")] for t in tags if rss(f"{work}/mem-headless-{t}.txt")}
-# (memory of this build only)
-drawn = {t: [rss(f"{work}/mem-render-{t}.txt")] for t in tags if rss(f"{work}/mem-render-{t}.txt")}
-row("resident MB, headless (the game's own)", "≤ 30", heap)
-row("resident MB, drawing offscreen (game + Mesa's llvmpipe)", "", drawn)
-driver = {t: [drawn[t][0] - heap[t][0]] for t in tags if t in heap and t in drawn}
-row("resident MB, the driver's share (drawing − headless)", "", driver)
-def heap(path):
-    text = open(path).read() if os.path.exists(path) else ""
-    found = re.findall(r"heap in use [^:]*: ([0-9.]+) MB", text)
-    return float(found[-1]) if found else None
-heap_headless = {t: [heap(f"{work}/mem-headless-{t}.txt")] for t in tags if heap(f"{work}/mem-headless-{t}.txt")}
-heap_drawn = {t: [heap(f"{work}/mem-render-{t}.txt")] for t in tags if heap(f"{work}/mem-render-{t}.txt")}
-row("C heap in use MB, headless (the game's own)", "≤ 30", heap_headless)
-row("C heap in use MB, drawing offscreen (game + the driver's mallocs)", "", heap_drawn)
-row("C heap in use MB, the driver's share (drawing − headless)", "",
-    {t: [heap_drawn[t][0] - heap_headless[t][0]] for t in tags if t in heap_headless and t in heap_drawn})
+def memory_rows(pattern, what, headless_label, drawn_label, goal):
+    own, drawn = {}, {}
+    for t in tags:
+        for runs, kind in ((own, "headless"), (drawn, "render")):
+            value = last_figure(f"{work}/mem-{kind}-{t}.txt", pattern)
+            if value:
+                runs[t] = [value]
+    row(f"{what}, headless ({headless_label})", goal, own)
+    row(f"{what}, drawing offscreen ({drawn_label})", "", drawn)
+    row(f"{what}, the driver's share (drawing − headless)", "",
+        {t: [drawn[t][0] - own[t][0]] for t in tags if t in own and t in drawn})
+memory_rows(r"VmRSS ([0-9.]+) MB", "resident MB", "the game's own", "game + Mesa's llvmpipe", "≤ 30")
+memory_rows(r"heap in use [^:]*: ([0-9.]+) MB", "C heap in use MB", "the game's own",
+            "game + the driver's mallocs", "≤ 30")
 
 # The page: its figures against the native build's on the same replay, and its sizes.
 def load_all(pattern):
