@@ -24,6 +24,7 @@
 #include "engine/backend/offscreen/EglOffscreenContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RendererGrid.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/gl/GlOffscreenTarget.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -100,6 +101,7 @@ void BM_SubmitMidRunFrame(benchmark::State& state) {
   game.PlayInto(300);
   for (int warm = 0; warm < 3; ++warm) game.renderer.DrawFrame();
   const std::uint64_t allocationsBefore = engine::GlBufferAllocations();
+  const std::uint64_t cellsBefore = engine::RendererGrid::Instance().CellsBuilt();
   double submit = 0.0;
   for (auto _ : state) {
     game.renderer.DrawFrame();
@@ -108,6 +110,9 @@ void BM_SubmitMidRunFrame(benchmark::State& state) {
   glFinish();
   game.Report(state);
   state.counters["submit_us"] = 1e6 * submit / static_cast<double>(state.iterations());
+  // Grid cells whose draws were built again a frame (none: nothing moves between frames).
+  state.counters["cellsBuilt"] = static_cast<double>(engine::RendererGrid::Instance().CellsBuilt() - cellsBefore) /
+                                 static_cast<double>(state.iterations());
   // Buffer storage asked of the driver once the first frames are drawn (should be none).
   state.counters["glAllocations"] = static_cast<double>(engine::GlBufferAllocations() - allocationsBefore);
 }

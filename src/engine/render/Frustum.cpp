@@ -40,4 +40,26 @@ bool Frustum::Intersects(const Aabb& box) const {
   return true;
 }
 
+Frustum::Overlap Frustum::Classify(const Aabb& box, unsigned& across) const {
+  across = 0;
+  for (unsigned i = 0; i < planes_.size(); ++i) {
+    const Vec3 normal(planes_[i]);
+    const float reach = glm::dot(glm::abs(normal), box.extents);
+    const float distance = glm::dot(normal, box.center) + planes_[i].w;
+    if (distance + reach < 0.0f) return Overlap::outside;
+    if (distance - reach < 0.0f) across |= 1u << i;
+  }
+  return across == 0 ? Overlap::inside : Overlap::across;
+}
+
+bool Frustum::IntersectsPlanes(const Aabb& box, unsigned planes) const {
+  for (unsigned i = 0; i < planes_.size(); ++i) {
+    if ((planes & (1u << i)) == 0) continue;
+    const Vec3 normal(planes_[i]);
+    const float reach = glm::dot(glm::abs(normal), box.extents);
+    if (glm::dot(normal, box.center) + planes_[i].w + reach < 0.0f) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

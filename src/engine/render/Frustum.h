@@ -13,6 +13,13 @@ class Frustum {
  public:
   explicit Frustum(const Mat4& clipFromWorld);
   bool Intersects(const Aabb& box) const;
+  // Where a box lies: wholly outside one plane (as Intersects, false), wholly inside
+  // all six, or across one or more of them, whose bits `across` gets (plane i: 1 << i).
+  enum class Overlap { outside, across, inside };
+  Overlap Classify(const Aabb& box, unsigned& across) const;
+  // Intersects, testing only the planes in the mask: for boxes inside a box that
+  // Classify found inside all the others.
+  bool IntersectsPlanes(const Aabb& box, unsigned planes) const;
   // World bounds of the volume's eight corners (where to look for what it may see);
   // unbounded for a matrix that cannot be inverted or reaches infinity.
   const Aabb& Bounds() const { return bounds_; }

@@ -23,9 +23,31 @@ void MeshRenderer::Awake() {
 
 void MeshRenderer::OnDestroy() { RendererGrid::Instance().Leave(*this); }
 
+void MeshRenderer::Changed() {
+  if (gridId_ != kNotFiled) RendererGrid::Instance().Refile(*this);
+}
+
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
   _mesh = std::move(mesh);
-  RendererGrid::Instance().Refile(*this);
+  Changed();
+}
+
+void MeshRenderer::SetColor(Color color) {
+  if (color == _color) return;
+  _color = color;
+  Changed();
+}
+
+void MeshRenderer::SetEnabled(bool enabled) {
+  if (enabled == _enabled) return;
+  _enabled = enabled;
+  Changed();
+}
+
+void MeshRenderer::SetCastsShadows(bool casts) {
+  if (casts == _castShadows) return;
+  _castShadows = casts;
+  Changed();
 }
 
 const std::shared_ptr<const Material>& MeshRenderer::SharedMaterial() const {
@@ -35,6 +57,7 @@ const std::shared_ptr<const Material>& MeshRenderer::SharedMaterial() const {
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<const Material> material) {
   _material = std::move(material);
   SetPropertyBlock(_properties);
+  Changed();
 }
 
 void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
@@ -45,7 +68,9 @@ void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     st.z += offset.x;
     st.w += offset.y;
   }
+  if (st == _textureST) return;
   _textureST = st;
+  Changed();
 }
 
 Aabb MeshRenderer::WorldBounds() const {

@@ -20,7 +20,8 @@ class Template;
 // Draws a mesh in one colour with a material (shared by every copy of its template; a
 // plain one when content gives none). Its world bounds follow from the mesh and the
 // object's transform, so they are known headless; drawing is the renderer's (a frame
-// system), which finds the awake renderers near its view in the RendererGrid.
+// system), which finds the awake renderers near its view in the RendererGrid; every
+// setter that changes what is drawn tells the grid (RendererGrid::Refile).
 class MeshRenderer final : public Component {
  public:
   static constexpr std::uint32_t kNotFiled = 0xffffffffu;
@@ -28,14 +29,14 @@ class MeshRenderer final : public Component {
   const std::shared_ptr<const Mesh>& GetMesh() const { return _mesh; }
   void SetMesh(std::shared_ptr<const Mesh> mesh);
   Color GetColor() const { return _color; }
-  void SetColor(Color color) { _color = color; }
+  void SetColor(Color color);
   bool Enabled() const { return _enabled; }
-  void SetEnabled(bool enabled) { _enabled = enabled; }
+  void SetEnabled(bool enabled);
   // The material shared with the other renderers of the same look; never null.
   const std::shared_ptr<const Material>& SharedMaterial() const;
   void SetSharedMaterial(std::shared_ptr<const Material> material);
   bool CastsShadows() const { return _castShadows; }
-  void SetCastsShadows(bool casts) { _castShadows = casts; }
+  void SetCastsShadows(bool casts);
 
   // Per-renderer overrides of the shared material's properties; the block is copied, so
   // its owner may fill it again and apply it each frame. An empty block removes them.
@@ -64,6 +65,7 @@ class MeshRenderer final : public Component {
   Vec4 _textureST{1.0f, 1.0f, 0.0f, 0.0f};
   // The renderer's entry in the grid while it is awake.
   friend class RendererGrid;
+  void Changed();
   std::uint32_t gridId_ = kNotFiled;
 };
 

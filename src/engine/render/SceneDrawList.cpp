@@ -15,9 +15,9 @@ namespace {
 // at once.
 constexpr int kIdleFramesKept = 120;
 
-bool Drawable(const Component& renderer, const Scene& scene) {
+bool Drawable(const SkinnedMeshRenderer& renderer, const Scene& scene) {
   const SceneObject& object = renderer.Object();
-  return &object.GetScene() == &scene && object.ActiveInHierarchy() && !object.IsBeingDestroyed();
+  return renderer.Enabled() && &object.GetScene() == &scene && object.ActiveInHierarchy() && !object.IsBeingDestroyed();
 }
 }  // namespace
 
@@ -34,6 +34,35 @@ std::uint32_t SceneDrawList::BatchFor(const std::shared_ptr<const Mesh>& mesh,
   return at;
 }
 
+// The renderer's batch from last time, unless its looks changed or batches moved.
+std::uint32_t SceneDrawList::BatchOf(CellDraws::Run& run) {
+  const std::uint32_t at = run.batch;
+  if (at < batches_.size() && batches_[at].mesh.get() == run.mesh && batches_[at].material.get() == run.material &&
+      batches_[at].castsShadows == run.castsShadows && !batches_[at].deforming)
+    return at;
+  run.batch = BatchFor(run.sample->GetMesh(), run.sample->SharedMaterial(), run.castsShadows);
+  return run.batch;
+}
+
+namespace {
+// Appends a run's instances seen by a view: all of them when its cell is wholly
+// inside, else those whose own bounds reach it. `into` gives the batch, made on need.
+// `across`: the planes of the view the cell lies across (inside all the others).
+template <class Into>
+void TakeRun(const CellDraws& cell, const CellDraws::Run& run, const Frustum& view, Frustum::Overlap overlap,
+             unsigned across, Into&& into) {
+  const MeshInstance* instances = cell.instances.data() + run.first;
+  if (overlap == Frustum::Overlap::inside) {
+    std::vector<MeshInstance>& list = into();
+    list.insert(list.end(), instances, instances + run.count);
+    return;
+  }
+  const Aabb* bounds = cell.bounds.data() + run.first;
+  for (std::uint32_t k = 0; k < run.count; ++k)
+    if (view.IntersectsPlanes(bounds[k], across)) into().push_back(instances[k]);
+}
+}  // namespace
+
 void SceneDrawList::Build(const Scene& scene, const Frustum& view, const Frustum* shadowView) {
   for (DrawBatch& batch : batches_) {
     batch.instances.clear();
@@ -46,45 +75,37 @@ void SceneDrawList::Build(const Scene& scene, const Frustum& view, const Frustum
     const Aabb& shadow = shadowView->Bounds();
     area = Aabb::FromMinMax(glm::min(area.Min(), shadow.Min()), glm::max(area.Max(), shadow.Max()));
   }
-  Vec3 low(1e30f), high(-1e30f);
-  grid.ForEachNear(area, [&](RendererGrid::Entry& entry) {
-    const MeshRenderer& renderer = *entry.renderer;
-    if (!renderer.Enabled() || !Drawable(renderer, scene)) return;
-    const std::shared_ptr<const Mesh>& mesh = renderer.GetMesh();
-    if (!mesh || mesh->Indices().empty()) return;
-    const std::shared_ptr<const Material>& material = renderer.SharedMaterial();
-    const bool seen = view.Intersects(entry.bounds);
-    const bool shades = shadowView != nullptr && renderer.CastsShadows() && !material->unlit && !material->onTop &&
-                        shadowView->Intersects(entry.bounds);
-    if (!seen && !shades) return;
-    // The renderer's batch from last time, unless its looks changed or batches moved.
-    std::uint32_t at = entry.batch;
-    if (at >= batches_.size() || batches_[at].mesh.get() != mesh.get() ||
-        batches_[at].material.get() != material.get() || batches_[at].castsShadows != renderer.CastsShadows() ||
-        batches_[at].deforming) {
-      at = BatchFor(mesh, material, renderer.CastsShadows());
-      entry.batch = at;
+  // A cell wholly in a view (most of them) is taken run by run; only the cells across
+  // a view's edge test their renderers' bounds one by one.
+  using Overlap = Frustum::Overlap;
+  grid.ForEachCellNear(area, scene, [&](CellDraws& cell) {
+    if (cell.instances.empty()) return;
+    const Aabb box = cell.Bounds();
+    unsigned seenAcross = 0, shadeAcross = 0;
+    const Overlap seen = view.Classify(box, seenAcross);
+    const Overlap shade = shadowView != nullptr ? shadowView->Classify(box, shadeAcross) : Overlap::outside;
+    if (seen == Overlap::outside && shade == Overlap::outside) return;
+    for (CellDraws::Run& run : cell.runs) {
+      DrawBatch* batch = nullptr;
+      auto into = [&]() -> DrawBatch& {
+        if (batch == nullptr) batch = &batches_[BatchOf(run)];
+        return *batch;
+      };
+      if (seen != Overlap::outside)
+        TakeRun(
+            cell, run, view, seen, seenAcross, [&]() -> auto& { return into().instances; });
+      if (shade != Overlap::outside && run.shades)
+        TakeRun(
+            cell, run, *shadowView, shade, shadeAcross, [&]() -> auto& { return into().shadowInstances; });
     }
-    DrawBatch& batch = batches_[at];
-    const Color c = renderer.GetColor();
-    const MeshInstance instance{renderer.GetTransform().LocalToWorld(), Vec4(c.r, c.g, c.b, c.a),
-                                renderer.TextureTransform()};
-    if (seen) {
-      batch.instances.push_back(instance);
-      low = glm::min(low, entry.bounds.Min());
-      high = glm::max(high, entry.bounds.Max());
-    }
-    if (shades) batch.shadowInstances.push_back(instance);
   });
-  AddSkinned(scene, view, shadowView, low, high);
+  AddSkinned(scene, view, shadowView);
   DropIdleBatches();
-  drawnBounds_ = low.x <= high.x ? Aabb::FromMinMax(low, high) : Aabb{};
 }
 
 // Each visible skinned renderer has a batch of its own; the kth one seen this frame
 // takes the kth deforming batch, so nothing is made again from frame to frame.
-void SceneDrawList::AddSkinned(const Scene& scene, const Frustum& view, const Frustum* shadowView, Vec3& low,
-                               Vec3& high) {
+void SceneDrawList::AddSkinned(const Scene& scene, const Frustum& view, const Frustum* shadowView) {
   static const std::shared_ptr<const Material> plain = std::make_shared<Material>();
   std::size_t next = 0;
   auto nextDeforming = [&]() -> DrawBatch& {
@@ -97,7 +118,7 @@ void SceneDrawList::AddSkinned(const Scene& scene, const Frustum& view, const Fr
     return batch;
   };
   for (const SkinnedMeshRenderer* renderer : SkinnedMeshRenderer::All()) {
-    if (!renderer->Enabled() || !Drawable(*renderer, scene)) continue;
+    if (!Drawable(*renderer, scene)) continue;
     const Mesh* mesh = renderer->CurrentMesh();
     if (mesh == nullptr || mesh->Indices().empty()) continue;
     const Mat4& model = renderer->GetTransform().LocalToWorld();
@@ -110,11 +131,7 @@ void SceneDrawList::AddSkinned(const Scene& scene, const Frustum& view, const Fr
     if (batch.mesh.get() != mesh) batch.mesh = std::shared_ptr<const Mesh>(mesh, [](const Mesh*) {});
     const Color c = renderer->GetColor();
     const MeshInstance instance{model, Vec4(c.r, c.g, c.b, c.a), Vec4(1, 1, 0, 0)};
-    if (seen) {
-      batch.instances.push_back(instance);
-      low = glm::min(low, bounds.Min());
-      high = glm::max(high, bounds.Max());
-    }
+    if (seen) batch.instances.push_back(instance);
     if (shades) batch.shadowInstances.push_back(instance);
   }
 }

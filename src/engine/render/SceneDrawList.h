@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/CellDraws.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshInstance.h"
 
 namespace engine {
 
 class Scene;
-
-// One copy of a mesh as the GPU reads it from the instance buffer.
-struct MeshInstance {
-  Mat4 model;
-  Vec4 color;      // as authored (sRGB), alpha last
-  Vec4 textureST;  // x, y tiling; z, w offset
-};
 
 // Every visible copy of one mesh drawn with one material: one instanced draw call in
 // the colour pass (`instances`) and one in the shadow pass (`shadowInstances`).
@@ -39,8 +34,10 @@ struct DrawBatch {
 // so the number of batches depends on how many looks there are, not on how many
 // objects: a longer road adds instances, never draw calls. One walk serves the camera
 // and the shadow map: it visits only the renderers filed near either view
-// (RendererGrid), so its cost follows what is near the camera, not the road's length.
-// Batches live on between frames (each renderer remembers its own) and need no GPU.
+// (RendererGrid), so its cost follows what is near the camera, not the road's length,
+// and takes each cell's instances as the cell keeps them built (CellDraws): a renderer
+// is read again only when it moved or changed. Batches live on between frames (each
+// look of a cell remembers its own) and need no GPU.
 class SceneDrawList {
  public:
   // shadowView: the shadow map's volume, or nullptr when no shadows are drawn.
@@ -49,9 +46,6 @@ class SceneDrawList {
   const std::vector<DrawBatch>& Batches() const { return batches_; }
   std::size_t InstanceCount() const;
   std::size_t ShadowInstanceCount() const;
-  // World bounds of everything the camera sees (for fitting the shadow map), empty
-  // when nothing is.
-  const Aabb& DrawnBounds() const { return drawnBounds_; }
 
  private:
   struct Key {
@@ -67,12 +61,12 @@ class SceneDrawList {
   };
   std::uint32_t BatchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
                          bool castsShadows);
-  void AddSkinned(const Scene& scene, const Frustum& view, const Frustum* shadowView, Vec3& low, Vec3& high);
+  std::uint32_t BatchOf(CellDraws::Run& run);
+  void AddSkinned(const Scene& scene, const Frustum& view, const Frustum* shadowView);
   void DropIdleBatches();
 
   std::vector<DrawBatch> batches_;
   std::unordered_map<Key, std::uint32_t, KeyHash> index_;
-  Aabb drawnBounds_;
 };
 
 }  // namespace engine

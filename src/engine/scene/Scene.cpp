@@ -84,6 +84,7 @@ void Scene::Destroy(SceneObject& object) {
     SceneObject* o = stack.back();
     stack.pop_back();
     o->beingDestroyed_ = true;
+    o->GetTransform().ReportChange();  // the renderer grid stops drawing it now
     for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->Object());
   }
   destroyQueue_.emplace_back(&object);

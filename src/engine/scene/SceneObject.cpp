@@ -38,7 +38,9 @@ void SceneObject::OnParentChanged() {
 
 void SceneObject::RefreshActiveInHierarchy() {
   const Transform* parent = transform_.Parent();
+  const bool was = activeInHierarchy_;
   activeInHierarchy_ = activeSelf_ && (parent == nullptr || parent->Object().activeInHierarchy_);
+  if (activeInHierarchy_ != was) transform_.ReportChange();
   for (Transform* child : transform_.Children()) child->Object().RefreshActiveInHierarchy();
 }
 

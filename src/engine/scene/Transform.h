@@ -56,6 +56,11 @@ class Transform final : public Tracked {
     moved_ = moved;
     watchId_ = id;
   }
+  // Tells the watcher, as a move would, that something else it files by changed: the
+  // object was switched on or off, or is being destroyed.
+  void ReportChange() const {
+    if (moved_ != nullptr) moved_->push_back(watchId_);
+  }
 
  private:
   void MarkStale();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
@@ -113,6 +114,76 @@ TEST_F(SceneDrawListTest, HiddenDestroyedAndOtherLooksAreKeptApart) {
   world.GetScene().Destroy(a.Object());
   world.Step();
   EXPECT_EQ(Seen(), 2u);
+}
+
+// Cells keep their draws built between frames: every change of a renderer in one must
+// still show in the next frame's list, without a cell being built again for a move, a
+// colour or a texture offset, and at once for an object switched off or destroyed (its
+// deletion waits for the frame's end, its drawing must not).
+TEST_F(SceneDrawListTest, KeptCellDrawsFollowEveryChangeOfTheirRenderers) {
+  engine::SceneObject& carrier = world.Create("carrier");
+  MeshRenderer& a = Box("a", Vec3(0, 0, 10), &carrier);
+  MeshRenderer& b = Box("b", Vec3(1, 0, 11));
+  MeshRenderer& c = Box("c", Vec3(-1, 0, 12));
+  auto instanceAt = [&](float z) -> const engine::MeshInstance* {
+    for (const auto& batch : list.Batches())
+      for (const engine::MeshInstance& instance : batch.instances)
+        if (std::abs(instance.model[3].z - z) < 1e-4f) return &instance;
+    return nullptr;
+  };
+  ASSERT_EQ(Seen(), 3u);
+  const std::uint64_t built = engine::RendererGrid::Instance().CellsBuilt();
+  EXPECT_EQ(Seen(), 3u);
+  EXPECT_EQ(engine::RendererGrid::Instance().CellsBuilt(), built) << "a still view builds no cell again";
+
+  b.GetTransform().SetLocalPosition(Vec3(1, 0, 11.5f));
+  b.SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+  engine::MaterialPropertyBlock scroll;
+  scroll.SetVector("UVOffset", {0.25f, 0.5f, 0.0f, 0.0f});
+  c.SetPropertyBlock(scroll);
+  EXPECT_EQ(Seen(), 3u);
+  EXPECT_EQ(engine::RendererGrid::Instance().CellsBuilt(), built) << "moves and new colours are written in place";
+  ASSERT_NE(instanceAt(11.5f), nullptr);
+  EXPECT_FLOAT_EQ(instanceAt(11.5f)->color.z, 0.6f);
+  ASSERT_NE(instanceAt(12.0f), nullptr);
+  EXPECT_FLOAT_EQ(instanceAt(12.0f)->textureST.z, 0.25f);
+  EXPECT_FLOAT_EQ(instanceAt(12.0f)->textureST.w, 0.5f);
+
+  carrier.SetActive(false);
+  EXPECT_EQ(Seen(), 2u) << "switched off through its parent";
+  carrier.SetActive(true);
+  EXPECT_EQ(Seen(), 3u);
+  EXPECT_NE(instanceAt(10.0f), nullptr);
+  c.SetCastsShadows(false);
+  list.Build(world.GetScene(), view, &view);
+  EXPECT_EQ(list.InstanceCount(), 3u);
+  EXPECT_EQ(list.ShadowInstanceCount(), 2u);
+
+  world.GetScene().Destroy(a.Object());
+  EXPECT_EQ(Seen(), 2u) << "being destroyed: no longer drawn, before the frame's end deletes it";
+  EXPECT_EQ(instanceAt(10.0f), nullptr);
+  world.Step();
+  EXPECT_EQ(Seen(), 2u);
+}
+
+// A cell long out of view lets go of its kept draws and builds them again on its return.
+TEST_F(SceneDrawListTest, CellsLongOutOfViewAreBuiltAgainOnTheirReturn) {
+  MeshRenderer& lone = Box("lone", Vec3(0, 0, 10));
+  // Enough renderers elsewhere that the walk looks cells up by where the view reaches
+  // (a grid of a few renderers is walked whole).
+  for (int i = 0; i < 200; ++i) Box("elsewhere", Vec3(5000, 0, 0));
+  ASSERT_EQ(Seen(), 1u);
+  const engine::Frustum away(glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 50.0f) *
+                             glm::lookAtLH(Vec3(0), Vec3(0, 0, -1), Vec3(0, 1, 0)));
+  for (std::uint64_t frame = 0; frame <= 2 * engine::RendererGrid::kIdleFramesKept; ++frame)
+    list.Build(world.GetScene(), away);
+  EXPECT_EQ(list.InstanceCount(), 0u);
+  lone.SetColor({0.5f, 0.5f, 0.5f, 1.0f});  // changed while nothing of its cell is kept
+  const std::uint64_t built = engine::RendererGrid::Instance().CellsBuilt();
+  EXPECT_EQ(Seen(), 1u);
+  EXPECT_GT(engine::RendererGrid::Instance().CellsBuilt(), built);
+  for (const auto& batch : list.Batches())
+    for (const engine::MeshInstance& instance : batch.instances) EXPECT_FLOAT_EQ(instance.color.x, 0.5f);
 }
 
 // The shadow map's list comes from the same walk: only lit renderers that cast shadows.
