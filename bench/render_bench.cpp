@@ -102,14 +102,17 @@ void BM_SubmitMidRunFrame(benchmark::State& state) {
   for (int warm = 0; warm < 3; ++warm) game.renderer.DrawFrame();
   const std::uint64_t allocationsBefore = engine::GlBufferAllocations();
   const std::uint64_t cellsBefore = engine::RendererGrid::Instance().CellsBuilt();
-  double submit = 0.0;
+  double submit = 0.0, sent = 0.0;
   for (auto _ : state) {
     game.renderer.DrawFrame();
     submit += game.renderer.LastSubmitSeconds();
+    sent += static_cast<double>(game.renderer.LastSentInstanceBytes());
   }
   glFinish();
   game.Report(state);
   state.counters["submit_us"] = 1e6 * submit / static_cast<double>(state.iterations());
+  // Instance bytes sent to the GPU a frame: the still looks' stay there.
+  state.counters["sentInstanceBytes"] = sent / static_cast<double>(state.iterations());
   // Grid cells whose draws were built again a frame (none: nothing moves between frames).
   state.counters["cellsBuilt"] = static_cast<double>(engine::RendererGrid::Instance().CellsBuilt() - cellsBefore) /
                                  static_cast<double>(state.iterations());

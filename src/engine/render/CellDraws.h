@@ -28,7 +28,7 @@ struct CellDraws {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     bool castsShadows = true;
-    bool shades = true;  // enters the shadow pass: casts, and its material is lit and not on top
+    bool shades = true;       // enters the shadow pass: casts, and its material is lit and not on top
     std::uint32_t first = 0;  // in instances and bounds
     std::uint32_t count = 0;
     // One renderer of the look, for its shared mesh and material (alive while the
@@ -40,7 +40,10 @@ struct CellDraws {
   bool built = false;
   const Scene* scene = nullptr;  // whose renderers it holds (the grid is the process's)
   std::uint64_t lastDrawn = 0;   // the grid's frame count when last visited
-  Vec3 low{0.0f}, high{0.0f};   // around every instance's bounds (never smaller)
+  // New at every build and every change written in place, never the same twice in the
+  // grid's life: the same generation, the same instances.
+  std::uint64_t generation = 0;
+  Vec3 low{0.0f}, high{0.0f};  // around every instance's bounds (never smaller)
   std::vector<Run> runs;
   std::vector<MeshInstance> instances;
   std::vector<Aabb> bounds;

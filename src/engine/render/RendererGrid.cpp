@@ -116,6 +116,7 @@ void RendererGrid::Patch(std::uint32_t id) {
   }
   draws.instances[entry.slot] = InstanceOf(renderer);
   draws.bounds[entry.slot] = entry.bounds;
+  draws.generation = ++generations_;
   draws.low = glm::min(draws.low, entry.bounds.Min());
   draws.high = glm::max(draws.high, entry.bounds.Max());
 }
@@ -134,6 +135,7 @@ void RendererGrid::Build(Cell& cell, const Scene& scene) {
   draws.Clear();
   draws.built = true;
   draws.scene = &scene;
+  draws.generation = ++generations_;
   ++cellsBuilt_;
   // First the looks, in the order their first renderers are filed, then the instances
   // run by run, each run in filing order.

@@ -120,6 +120,7 @@ class RendererGrid {
   std::size_t releaseCursor_ = 0;
   std::uint64_t frame_ = 0;
   std::uint64_t cellsBuilt_ = 0;
+  std::uint64_t generations_ = 0;
   std::vector<std::uint32_t> order_;  // Build's scratch: each drawable entry's run
 };
 

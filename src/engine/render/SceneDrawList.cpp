@@ -45,21 +45,39 @@ std::uint32_t SceneDrawList::BatchOf(CellDraws::Run& run) {
 }
 
 namespace {
-// Appends a run's instances seen by a view: all of them when its cell is wholly
-// inside, else those whose own bounds reach it. `into` gives the batch, made on need.
-// `across`: the planes of the view the cell lies across (inside all the others).
+// Appends a run's instances seen by a view to the colour or the shadow list of the
+// batch `into` gives (made on need): all of them when its cell is wholly inside, else
+// those whose own bounds reach it; `across` has the planes of the view the cell lies
+// across (it is inside all the others). The colour list's sources are told what was
+// taken: the cell's generation, then the whole run (its first slot and count) or each
+// instance taken (its slot, top bit set).
 template <class Into>
 void TakeRun(const CellDraws& cell, const CellDraws::Run& run, const Frustum& view, Frustum::Overlap overlap,
-             unsigned across, Into&& into) {
+             unsigned across, bool shadows, Into&& into) {
   const MeshInstance* instances = cell.instances.data() + run.first;
   if (overlap == Frustum::Overlap::inside) {
-    std::vector<MeshInstance>& list = into();
+    DrawBatch& batch = into();
+    std::vector<MeshInstance>& list = shadows ? batch.shadowInstances : batch.instances;
     list.insert(list.end(), instances, instances + run.count);
+    if (!shadows)
+      batch.sources.insert(batch.sources.end(), {cell.generation, (std::uint64_t{run.first} << 32) | run.count});
     return;
   }
+  constexpr std::uint64_t kOneSlot = std::uint64_t{1} << 63;
   const Aabb* bounds = cell.bounds.data() + run.first;
-  for (std::uint32_t k = 0; k < run.count; ++k)
-    if (view.IntersectsPlanes(bounds[k], across)) into().push_back(instances[k]);
+  bool any = false;
+  for (std::uint32_t k = 0; k < run.count; ++k) {
+    if (!view.IntersectsPlanes(bounds[k], across)) continue;
+    DrawBatch& batch = into();
+    if (shadows) {
+      batch.shadowInstances.push_back(instances[k]);
+      continue;
+    }
+    batch.instances.push_back(instances[k]);
+    if (!any) batch.sources.push_back(cell.generation);
+    any = true;
+    batch.sources.push_back(kOneSlot | (run.first + k));
+  }
 }
 }  // namespace
 
@@ -67,6 +85,7 @@ void SceneDrawList::Build(const Scene& scene, const Frustum& view, const Frustum
   for (DrawBatch& batch : batches_) {
     batch.instances.clear();
     batch.shadowInstances.clear();
+    batch.sources.clear();
   }
   RendererGrid& grid = RendererGrid::Instance();
   grid.Settle();
@@ -91,12 +110,8 @@ void SceneDrawList::Build(const Scene& scene, const Frustum& view, const Frustum
         if (batch == nullptr) batch = &batches_[BatchOf(run)];
         return *batch;
       };
-      if (seen != Overlap::outside)
-        TakeRun(
-            cell, run, view, seen, seenAcross, [&]() -> auto& { return into().instances; });
-      if (shade != Overlap::outside && run.shades)
-        TakeRun(
-            cell, run, *shadowView, shade, shadeAcross, [&]() -> auto& { return into().shadowInstances; });
+      if (seen != Overlap::outside) TakeRun(cell, run, view, seen, seenAcross, false, into);
+      if (shade != Overlap::outside && run.shades) TakeRun(cell, run, *shadowView, shade, shadeAcross, true, into);
     }
   });
   AddSkinned(scene, view, shadowView);

@@ -27,6 +27,10 @@ struct DrawBatch {
   bool deforming = false;
   std::vector<MeshInstance> instances;
   std::vector<MeshInstance> shadowInstances;
+  // Where this frame's `instances` were taken from (the cells' generations and which of
+  // their instances): an equal list next frame means equal instances, which the
+  // renderer then leaves on the GPU. Empty for a deforming batch.
+  std::vector<std::uint64_t> sources;
   int idleFrames = 0;  // frames in a row with nothing to draw
 };
 

@@ -30,11 +30,11 @@ void InstanceAttribute(GLuint location, GLint components, GLsizei stride, GLintp
   glVertexAttribDivisor(location, 1);
 }
 
-// A look with this many copies in view keeps an instanced draw of its own in the
-// colour pass: an indexed draw shades each corner its triangles share once, the atlas
-// shades every triangle's three; for the road's hundreds of blocks that is the
-// difference, for a part or two the draw call is.
-constexpr std::size_t kOwnDrawCopies = 16;
+// A look with this many triangles in view (all its copies) keeps an instanced draw of
+// its own in the colour pass: an indexed draw shades each corner its triangles share
+// once, the atlas shades every triangle's three; for the road's hundreds of blocks
+// that is the difference, for a few parts of a few hundred triangles the draw call is.
+constexpr std::size_t kOwnDrawTriangles = 8192;
 
 bool AnyTranslucent(const DrawBatch& batch) {
   return std::any_of(batch.instances.begin(), batch.instances.end(),
@@ -297,7 +297,8 @@ void GlRenderer::PlanAtlasDraws() {
         batch.material->onTop ? MeshPass::onTop : (AnyTranslucent(batch) ? MeshPass::translucent : MeshPass::opaque);
     if (!places_[i]) continue;
     const auto at = static_cast<std::uint32_t>(i);
-    if (!batch.instances.empty() && passOf_[i] == MeshPass::opaque && batch.instances.size() < kOwnDrawCopies) {
+    if (!batch.instances.empty() && passOf_[i] == MeshPass::opaque &&
+        batch.instances.size() * places_[i]->triangles < kOwnDrawTriangles) {
       colourInAtlas_[i] = 1;
       colourDraws_.Add({batch.material->texture.get(), places_[i]->triangles, at});
     }
@@ -335,10 +336,17 @@ void GlRenderer::Upload() {
   batchOffsets_.clear();
   shadowOffsets_.clear();
   const auto& batches = drawList_.Batches();
+  // Still looks drawn on their own keep their colour instances on the GPU; the rest is
+  // sent every frame.
+  residentColour_.assign(batches.size(), 0);
   for (std::size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& batch = batches[i];
+    residentColour_[i] = !colourInAtlas_[i] && !batch.deforming && !batch.instances.empty();
     batchOffsets_.push_back(static_cast<GLintptr>(staging_.size() * sizeof(MeshInstance)));
-    if (!colourInAtlas_[i]) staging_.insert(staging_.end(), batches[i].instances.begin(), batches[i].instances.end());
+    if (!colourInAtlas_[i] && !residentColour_[i])
+      staging_.insert(staging_.end(), batch.instances.begin(), batch.instances.end());
   }
+  resident_.Update(batches, residentColour_, batchOffsets_);
   for (std::size_t i = 0; i < batches.size(); ++i) {
     shadowOffsets_.push_back(static_cast<GLintptr>(staging_.size() * sizeof(MeshInstance)));
     if (!shadowInAtlas_[i])
@@ -360,6 +368,7 @@ void GlRenderer::Upload() {
   }
   if (ownBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, ownBytes, staging_.data());
   if (atlasBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, ownBytes, atlasBytes, atlasStaging_.data());
+  sentInstanceBytes_ = static_cast<std::size_t>(bytes) + resident_.SentBytes();
 }
 
 // The GPU copy of a batch's mesh: uploaded once, or streamed once a frame for a
@@ -474,7 +483,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, MeshPass pass) {
     glBindTexture(GL_TEXTURE_2D, textures_->Get(batch.material->texture));
     glUniform1f(unlit, batch.material->unlit ? 1.0f : 0.0f);
     glBindVertexArray(mesh.vertexArray);
-    BindInstances(instanceBuffer_, batchOffsets_[i]);
+    BindInstances(residentColour_[i] ? resident_.Buffer() : instanceBuffer_, batchOffsets_[i]);
     const auto count = static_cast<GLsizei>(batch.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);

@@ -16,6 +16,7 @@
 #include "engine/render/gl/GlMeshAtlas.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlResidentInstances.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/OverlayDrawList.h"
 
@@ -74,6 +75,9 @@ class GlRenderer final : public FrameSystem {
   const RenderStats& Maximum() const { return maximum_; }
   // The last frame's scene walk and lists, without the GL calls (seconds).
   double LastSubmitSeconds() const { return submitSeconds_; }
+  // Bytes of mesh instances the last frame sent to the GPU (what stayed there is not
+  // counted).
+  std::size_t LastSentInstanceBytes() const { return sentInstanceBytes_; }
 
  private:
   void DrawSky(const Camera& camera);
@@ -119,6 +123,9 @@ class GlRenderer final : public FrameSystem {
     Vec4 shape;
   };
   std::vector<AtlasInstance> atlasStaging_;
+  GlResidentInstances resident_;
+  std::vector<char> residentColour_;  // by batch: its colour instances are in resident_
+  std::size_t sentInstanceBytes_ = 0;
   GLuint atlasVertexArray_ = 0;
   GLuint quadVertexArray_ = 0, quadCorners_ = 0, quadInstances_ = 0;
   GLsizeiptr quadCapacity_ = 0, quadCursor_ = 0;

@@ -73,8 +73,6 @@ TEST_F(RenderScene, DrawCallsStayWhileCopiesOfOneLookMultiply) {
   auto addRow = [&](int count) {
     for (int i = 0; i < count; ++i) AddBox("Box", Vec3(static_cast<float>(i % 5) * 2 - 4, 0, (i / 5) * 2.0f), kRed);
   };
-  // Twenty copies: past the few that go with other kinds into shared draws
-  // (GlRenderer), so the look has its own instanced draw from the start.
   addRow(20);
   world_.Step();
   const engine::RenderStats few = view.Renderer().LastFrame();
@@ -95,6 +93,31 @@ TEST_F(RenderScene, DrawCallsStayWhileCopiesOfOneLookMultiply) {
   const Color top = picture.At(48, 94);
   EXPECT_GT(top.b, top.r);
   EXPECT_GT(Luminance(top), 0.5f);
+}
+
+// A look drawn on its own keeps its instances on the GPU while they stay the same, and
+// sends them again, for the picture to show it, when one of its copies changes.
+TEST_F(RenderScene, AStillLookStaysOnTheGpuUntilACopyOfItChanges) {
+  OffscreenRenderer view(world_.GetEngine(), 96, 96);
+  ASSERT_TRUE(view.Ready());
+  // Nine copies of thousands of triangles: past what goes into shared draws.
+  auto ball = std::make_shared<engine::Mesh>(engine::MeshPrimitives::Sphere(0.6f, 48, 24));
+  std::vector<engine::MeshRenderer*> balls;
+  for (int i = 0; i < 9; ++i)
+    balls.push_back(&AddBox("Ball", Vec3(static_cast<float>(i % 3) * 2 - 2, 0, (i / 3) * 2.0f), kRed, ball));
+  world_.Step();  // draws the first frame
+  const std::size_t first = view.Renderer().LastSentInstanceBytes();
+  view.DrawNow();
+  const std::size_t still = view.Renderer().LastSentInstanceBytes();
+  EXPECT_LE(still + 9 * sizeof(engine::MeshInstance), first) << "the nine copies stayed on the GPU";
+
+  balls[1]->SetColor(kBlue);  // the middle one of the front row
+  const engine::RgbaImage picture = view.Draw("resident_instances_changed");
+  EXPECT_GE(view.Renderer().LastSentInstanceBytes(), still + 9 * sizeof(engine::MeshInstance));
+  const Color changed = Pixel(picture, OnScreen(Vec3(0, 0.3f, 0)));
+  EXPECT_GT(changed.b, changed.r) << "the new colour is drawn";
+  const Color kept = Pixel(picture, OnScreen(Vec3(-2, 0.3f, 0)));
+  EXPECT_GT(kept.r, kept.b);
 }
 
 TEST_F(RenderScene, PropertyBlockOverridesOneRendererOfASharedMaterial) {
