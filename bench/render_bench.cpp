@@ -3,6 +3,7 @@
 //
 //   BM_SubmitMidRunFrame      CPU time to gather, cull, batch and submit one mid-run frame
 //                             of the longest shipped level (no wait for the pixels).
+//   BM_PlayedFrames           frames drawn as the bot plays on: instance bytes sent a frame.
 //   BM_SoftwareFrame          the same frame drawn to the end (glFinish) at 390x844, and
 //   BM_ClearOnlyFrame         a frame that only clears: their ratio is the scene's cost.
 //   BM_DrawCallsByRoadLength  draw calls and instances of a frame on a road of 100 and
@@ -120,6 +121,35 @@ void BM_SubmitMidRunFrame(benchmark::State& state) {
   state.counters["glAllocations"] = static_cast<double>(engine::GlBufferAllocations() - allocationsBefore);
 }
 BENCHMARK(BM_SubmitMidRunFrame)->Unit(benchmark::kMicrosecond);
+
+// Frames of the run drawn as it plays (the bot steering, the camera following): the
+// instance bytes sent to the GPU a frame, against all the instances drawn, and the
+// submit (walk and lists, no GL) with the cells that moves and changes built again.
+void BM_PlayedFrames(benchmark::State& state) {
+  RenderedGame game(LongestLevel());
+  game.PlayInto(300);
+  game::Bot bot(game.session->Pointer(), {});
+  for (int warm = 0; warm < 3; ++warm) game.renderer.DrawFrame();
+  const std::uint64_t cellsBefore = engine::RendererGrid::Instance().CellsBuilt();
+  double submit = 0.0, sent = 0.0, drawn = 0.0;
+  for (auto _ : state) {
+    bot.BeforeFrame();
+    game.session->Step(1.0 / 60.0);
+    game.renderer.DrawFrame();
+    submit += game.renderer.LastSubmitSeconds();
+    sent += static_cast<double>(game.renderer.LastSentInstanceBytes());
+    drawn += static_cast<double>(game.renderer.LastFrame().instances) * sizeof(engine::MeshInstance);
+  }
+  glFinish();
+  game.Report(state);
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["submit_us"] = 1e6 * submit / frames;
+  state.counters["sentInstanceBytes"] = sent / frames;
+  state.counters["drawnInstanceBytes"] = drawn / frames;
+  state.counters["cellsBuilt"] =
+      static_cast<double>(engine::RendererGrid::Instance().CellsBuilt() - cellsBefore) / frames;
+}
+BENCHMARK(BM_PlayedFrames)->Unit(benchmark::kMicrosecond)->Iterations(120);
 
 void BM_SoftwareFrame(benchmark::State& state) {
   RenderedGame game(LongestLevel());

@@ -35,15 +35,16 @@ struct CellDraws {
     // cell is built: a renderer leaving has it built again).
     const MeshRenderer* sample = nullptr;
     std::uint32_t batch = kNoBatch;  // the draw list's guess at this look's batch
+    // New at every build of the cell and every change written over one of the run's
+    // instances, never the same twice in the grid's life: the same generation, the
+    // same instances.
+    std::uint64_t generation = 0;
   };
 
   bool built = false;
   const Scene* scene = nullptr;  // whose renderers it holds (the grid is the process's)
   std::uint64_t lastDrawn = 0;   // the grid's frame count when last visited
-  // New at every build and every change written in place, never the same twice in the
-  // grid's life: the same generation, the same instances.
-  std::uint64_t generation = 0;
-  Vec3 low{0.0f}, high{0.0f};  // around every instance's bounds (never smaller)
+  Vec3 low{0.0f}, high{0.0f};    // around every instance's bounds (never smaller)
   std::vector<Run> runs;
   std::vector<MeshInstance> instances;
   std::vector<Aabb> bounds;

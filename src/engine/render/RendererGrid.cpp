@@ -116,7 +116,7 @@ void RendererGrid::Patch(std::uint32_t id) {
   }
   draws.instances[entry.slot] = InstanceOf(renderer);
   draws.bounds[entry.slot] = entry.bounds;
-  draws.generation = ++generations_;
+  draws.runs[entry.run].generation = ++generations_;
   draws.low = glm::min(draws.low, entry.bounds.Min());
   draws.high = glm::max(draws.high, entry.bounds.Max());
 }
@@ -135,7 +135,6 @@ void RendererGrid::Build(Cell& cell, const Scene& scene) {
   draws.Clear();
   draws.built = true;
   draws.scene = &scene;
-  draws.generation = ++generations_;
   ++cellsBuilt_;
   // First the looks, in the order their first renderers are filed, then the instances
   // run by run, each run in filing order.
@@ -162,6 +161,7 @@ void RendererGrid::Build(Cell& cell, const Scene& scene) {
   VisitCell(cell, file);
   std::uint32_t first = 0;
   for (CellDraws::Run& run : draws.runs) {
+    run.generation = ++generations_;
     run.first = first;
     first += run.count;
     run.count = 0;

@@ -49,7 +49,7 @@ namespace {
 // batch `into` gives (made on need): all of them when its cell is wholly inside, else
 // those whose own bounds reach it; `across` has the planes of the view the cell lies
 // across (it is inside all the others). The colour list's sources are told what was
-// taken: the cell's generation, then the whole run (its first slot and count) or each
+// taken: the run's generation, then the whole run (its first slot and count) or each
 // instance taken (its slot, top bit set).
 template <class Into>
 void TakeRun(const CellDraws& cell, const CellDraws::Run& run, const Frustum& view, Frustum::Overlap overlap,
@@ -60,7 +60,7 @@ void TakeRun(const CellDraws& cell, const CellDraws::Run& run, const Frustum& vi
     std::vector<MeshInstance>& list = shadows ? batch.shadowInstances : batch.instances;
     list.insert(list.end(), instances, instances + run.count);
     if (!shadows)
-      batch.sources.insert(batch.sources.end(), {cell.generation, (std::uint64_t{run.first} << 32) | run.count});
+      batch.sources.insert(batch.sources.end(), {run.generation, (std::uint64_t{run.first} << 32) | run.count});
     return;
   }
   constexpr std::uint64_t kOneSlot = std::uint64_t{1} << 63;
@@ -74,7 +74,7 @@ void TakeRun(const CellDraws& cell, const CellDraws::Run& run, const Frustum& vi
       continue;
     }
     batch.instances.push_back(instances[k]);
-    if (!any) batch.sources.push_back(cell.generation);
+    if (!any) batch.sources.push_back(run.generation);
     any = true;
     batch.sources.push_back(kOneSlot | (run.first + k));
   }

@@ -8,6 +8,74 @@ GlResidentInstances::~GlResidentInstances() {
   if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
 }
 
+namespace {
+constexpr std::uint64_t kOneSlot = std::uint64_t{1} << 63;
+
+// One piece of a batch's sources (DrawBatch::sources): a run's generation and either
+// its whole run or the slots taken one by one. `at` moves past it; tokens[from, at)
+// are the piece's, and it gave `count` instances.
+struct Piece {
+  std::size_t from = 0;
+  std::size_t count = 0;
+};
+bool NextPiece(const std::vector<std::uint64_t>& tokens, std::size_t& at, Piece& piece) {
+  if (at + 1 >= tokens.size()) return false;
+  piece.from = at++;
+  if ((tokens[at] & kOneSlot) == 0) {
+    piece.count = tokens[at++] & 0xffffffffu;
+    return true;
+  }
+  piece.count = 0;
+  while (at < tokens.size() && (tokens[at] & kOneSlot) != 0) {
+    ++piece.count;
+    ++at;
+  }
+  return true;
+}
+}  // namespace
+
+// Sends the instances of the pieces that differ from what the place holds; from the
+// first piece of another length on, everything (it all moved).
+void GlResidentInstances::Send(Place& place, const DrawBatch& batch) {
+  constexpr std::size_t kStride = sizeof(MeshInstance);
+  const std::size_t count = batch.instances.size();
+  std::size_t sendFrom = 0, sendTo = 0;  // instances, merged into as few uploads as can be
+  auto flush = [&] {
+    if (sendTo <= sendFrom) return;
+    const auto bytes = static_cast<GLsizeiptr>((sendTo - sendFrom) * kStride);
+    glBufferSubData(GL_ARRAY_BUFFER, place.offset + static_cast<GLintptr>(sendFrom * kStride), bytes,
+                    batch.instances.data() + sendFrom);
+    sentBytes_ += static_cast<std::size_t>(bytes);
+  };
+  auto mark = [&](std::size_t from, std::size_t to) {
+    if (from != sendTo) {
+      flush();
+      sendFrom = from;
+    }
+    sendTo = to;
+  };
+  std::size_t done = 0;
+  if (place.filled) {
+    const std::vector<std::uint64_t>& had = place.sources;
+    const std::vector<std::uint64_t>& has = batch.sources;
+    std::size_t atOld = 0, atNew = 0;
+    Piece old, now;
+    while (NextPiece(has, atNew, now)) {
+      if (!NextPiece(had, atOld, old) || old.count != now.count) break;
+      const bool same =
+          atOld - old.from == atNew - now.from && std::equal(had.begin() + static_cast<std::ptrdiff_t>(old.from),
+                                                             had.begin() + static_cast<std::ptrdiff_t>(atOld),
+                                                             has.begin() + static_cast<std::ptrdiff_t>(now.from));
+      if (!same) mark(done, done + now.count);
+      done += now.count;
+    }
+  }
+  if (done < count) mark(done, count);
+  flush();
+  place.sources = batch.sources;
+  place.filled = true;
+}
+
 void GlResidentInstances::Update(const std::vector<DrawBatch>& batches, const std::vector<char>& kept,
                                  std::vector<GLintptr>& offsets) {
   constexpr auto kStride = static_cast<GLsizeiptr>(sizeof(MeshInstance));
@@ -45,13 +113,7 @@ void GlResidentInstances::Update(const std::vector<DrawBatch>& batches, const st
       place.filled = false;
       end_ += static_cast<GLsizeiptr>(place.capacity) * kStride;
     }
-    if (!place.filled || place.sources != batch.sources) {
-      const auto bytes = static_cast<GLsizeiptr>(count) * kStride;
-      glBufferSubData(GL_ARRAY_BUFFER, place.offset, bytes, batch.instances.data());
-      sentBytes_ += static_cast<std::size_t>(bytes);
-      place.sources = batch.sources;
-      place.filled = true;
-    }
+    Send(place, batch);
     offsets[i] = place.offset;
   }
 }

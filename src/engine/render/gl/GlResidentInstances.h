@@ -12,9 +12,9 @@ namespace engine {
 
 // The colour pass's instances of the looks drawn on their own (the road's many-copy
 // blocks, most of a frame's instances), kept on the GPU between frames: each look has
-// a place in one grow-only buffer, and its instances are sent again only when the
-// draw list took them from other cells, other instances or changed ones than last
-// frame (DrawBatch::sources). A look that outgrows its place gets a new one at the
+// a place in one grow-only buffer, and of its instances only those the draw list took
+// from other cells, other instances or changed ones than last frame are sent again
+// (DrawBatch::sources). A look that outgrows its place gets a new one at the
 // buffer's end; when the end is reached every look is placed again from the start (and
 // the buffer grows, a driver allocation, only when they do not fit it).
 class GlResidentInstances {
@@ -49,6 +49,7 @@ class GlResidentInstances {
     bool filled = false;
     std::vector<std::uint64_t> sources;  // of what it holds
   };
+  void Send(Place& place, const DrawBatch& batch);
   static Key KeyOf(const DrawBatch& batch) { return {batch.mesh.get(), batch.material.get(), batch.castsShadows}; }
   // Room for this many instances and some growth, so a look that gains a few copies
   // as the road comes into view keeps its place.

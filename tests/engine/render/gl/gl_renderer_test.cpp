@@ -96,7 +96,8 @@ TEST_F(RenderScene, DrawCallsStayWhileCopiesOfOneLookMultiply) {
 }
 
 // A look drawn on its own keeps its instances on the GPU while they stay the same, and
-// sends them again, for the picture to show it, when one of its copies changes.
+// sends the changed ones again, for the picture to show it, when one of its copies
+// changes.
 TEST_F(RenderScene, AStillLookStaysOnTheGpuUntilACopyOfItChanges) {
   OffscreenRenderer view(world_.GetEngine(), 96, 96);
   ASSERT_TRUE(view.Ready());
@@ -113,7 +114,8 @@ TEST_F(RenderScene, AStillLookStaysOnTheGpuUntilACopyOfItChanges) {
 
   balls[1]->SetColor(kBlue);  // the middle one of the front row
   const engine::RgbaImage picture = view.Draw("resident_instances_changed");
-  EXPECT_GE(view.Renderer().LastSentInstanceBytes(), still + 9 * sizeof(engine::MeshInstance));
+  // Sent again: the changed copy, with those of its cell, not the look's all.
+  EXPECT_GE(view.Renderer().LastSentInstanceBytes(), still + sizeof(engine::MeshInstance));
   const Color changed = Pixel(picture, OnScreen(Vec3(0, 0.3f, 0)));
   EXPECT_GT(changed.b, changed.r) << "the new colour is drawn";
   const Color kept = Pixel(picture, OnScreen(Vec3(-2, 0.3f, 0)));
