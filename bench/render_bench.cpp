@@ -90,6 +90,7 @@ struct RenderedGame {
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["vertices"] = static_cast<double>(stats.vertices);
   }
 
   std::unique_ptr<game::GameSession> session;

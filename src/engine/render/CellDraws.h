@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Material;
+struct Material;
 class Mesh;
 class MeshRenderer;
 class Scene;

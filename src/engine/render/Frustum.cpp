@@ -1,5 +1,6 @@
 #include "engine/render/Frustum.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -53,8 +54,9 @@ Frustum::Overlap Frustum::Classify(const Aabb& box, unsigned& across) const {
 }
 
 bool Frustum::IntersectsPlanes(const Aabb& box, unsigned planes) const {
-  for (unsigned i = 0; i < planes_.size(); ++i) {
-    if ((planes & (1u << i)) == 0) continue;
+  for (; planes != 0; planes &= planes - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(planes));
+    if (i >= planes_.size()) break;
     const Vec3 normal(planes_[i]);
     const float reach = glm::dot(glm::abs(normal), box.extents);
     if (glm::dot(normal, box.center) + planes_[i].w + reach < 0.0f) return false;

@@ -7,16 +7,20 @@
 
 namespace engine {
 
-// What one frame asked of the GPU: draw calls, the instances they drew and their triangles.
+// What one frame asked of the GPU: draw calls, the instances they drew and their
+// triangles, and the vertices the draws had shaded (an indexed draw shades each corner
+// its triangles share once; a size-class draw every corner of its slots).
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
   std::int64_t triangles = 0;
+  std::int64_t vertices = 0;
 
   void KeepMaximum(const RenderStats& frame) {
     drawCalls = std::max(drawCalls, frame.drawCalls);
     instances = std::max(instances, frame.instances);
     triangles = std::max(triangles, frame.triangles);
+    vertices = std::max(vertices, frame.vertices);
   }
   // What the shells print for --stats: {"drawCalls":N,"instances":N,"triangles":N}, and
   // with a frame number {"frame":F,"drawCalls":N,...}.

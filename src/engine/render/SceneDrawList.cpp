@@ -50,7 +50,7 @@ namespace {
 // those whose own bounds reach it; `across` has the planes of the view the cell lies
 // across (it is inside all the others). The colour list's sources are told what was
 // taken: the run's generation, then the whole run (its first slot and count) or each
-// instance taken (its slot, top bit set).
+// stretch of it taken (the same, top bit set).
 template <class Into>
 void TakeRun(const CellDraws& cell, const CellDraws::Run& run, const Frustum& view, Frustum::Overlap overlap,
              unsigned across, bool shadows, Into&& into) {
@@ -63,20 +63,23 @@ void TakeRun(const CellDraws& cell, const CellDraws::Run& run, const Frustum& vi
       batch.sources.insert(batch.sources.end(), {run.generation, (std::uint64_t{run.first} << 32) | run.count});
     return;
   }
-  constexpr std::uint64_t kOneSlot = std::uint64_t{1} << 63;
+  // Neighbours on the ground are filed one after the other, so what a view takes of a
+  // cell across its edge comes in stretches: each copied whole.
+  constexpr std::uint64_t kStretch = std::uint64_t{1} << 63;
   const Aabb* bounds = cell.bounds.data() + run.first;
   bool any = false;
-  for (std::uint32_t k = 0; k < run.count; ++k) {
-    if (!view.IntersectsPlanes(bounds[k], across)) continue;
+  for (std::uint32_t k = 0; k < run.count;) {
+    while (k < run.count && !view.IntersectsPlanes(bounds[k], across)) ++k;
+    const std::uint32_t from = k;
+    while (k < run.count && view.IntersectsPlanes(bounds[k], across)) ++k;
+    if (k == from) break;
     DrawBatch& batch = into();
-    if (shadows) {
-      batch.shadowInstances.push_back(instances[k]);
-      continue;
-    }
-    batch.instances.push_back(instances[k]);
+    std::vector<MeshInstance>& list = shadows ? batch.shadowInstances : batch.instances;
+    list.insert(list.end(), instances + from, instances + k);
+    if (shadows) continue;
     if (!any) batch.sources.push_back(run.generation);
     any = true;
-    batch.sources.push_back(kOneSlot | (run.first + k));
+    batch.sources.push_back(kStretch | (std::uint64_t{run.first + from} << 32) | (k - from));
   }
 }
 }  // namespace

@@ -30,11 +30,17 @@ void InstanceAttribute(GLuint location, GLint components, GLsizei stride, GLintp
   glVertexAttribDivisor(location, 1);
 }
 
-// A look with this many triangles in view (all its copies) keeps an instanced draw of
-// its own in the colour pass: an indexed draw shades each corner its triangles share
-// once, the atlas shades every triangle's three; for the road's hundreds of blocks
-// that is the difference, for a few parts of a few hundred triangles the draw call is.
-constexpr std::size_t kOwnDrawTriangles = 8192;
+// The colour pass draws a look from the atlas, in a shared draw, unless that would
+// shade more than this many corners beyond its own indexed draw: an indexed draw
+// shades each corner its triangles share once, the atlas every corner of each copy's
+// slot (three a triangle, the slot rounded up to its size class). So the road's
+// hundreds of blocks keep draws of their own, and a few parts, or many of a small
+// mesh, go together: a draw call is worth about this much vertex work.
+constexpr double kOwnDrawCorners = 12000.0;
+
+double AtlasExtraCorners(std::size_t copies, std::uint32_t slotTriangles, std::size_t meshCorners) {
+  return static_cast<double>(copies) * (3.0 * slotTriangles - static_cast<double>(meshCorners));
+}
 
 bool AnyTranslucent(const DrawBatch& batch) {
   return std::any_of(batch.instances.begin(), batch.instances.end(),
@@ -131,10 +137,11 @@ void GlRenderer::Resize(int width, int height, float devicePixelRatio) {
 
 void GlRenderer::Step(float) { DrawFrame(); }
 
-void GlRenderer::Count(int instances, std::int64_t triangles) {
+void GlRenderer::Count(int instances, std::int64_t triangles, std::int64_t vertices) {
   ++frame_.drawCalls;
   frame_.instances += instances;
   frame_.triangles += triangles;
+  frame_.vertices += vertices;
 }
 
 void GlRenderer::DrawFrame() {
@@ -267,7 +274,7 @@ void GlRenderer::DrawSky(const Camera& camera) {
   glBindVertexArray(emptyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
-  Count(1, 1);
+  Count(1, 1, 3);
 }
 
 // Which batches go through the atlas this frame, grouped into size-class draws: the
@@ -301,7 +308,8 @@ void GlRenderer::PlanAtlasDraws() {
     if (!places_[i]) continue;
     const auto at = static_cast<std::uint32_t>(i);
     if (!batch.instances.empty() && passOf_[i] == MeshPass::opaque &&
-        batch.instances.size() * places_[i]->triangles < kOwnDrawTriangles) {
+        AtlasExtraCorners(batch.instances.size(), colourDraws_.ClassOf(places_[i]->triangles),
+                          batch.mesh->Vertices().size()) <= kOwnDrawCorners) {
       colourInAtlas_[i] = 1;
       colourDraws_.Add({batch.material->texture.get(), places_[i]->triangles, at});
     }
@@ -427,7 +435,8 @@ void GlRenderer::DrawShadowPass() {
     BindInstances(instanceBuffer_, shadowOffsets_[i]);
     const auto count = static_cast<GLsizei>(batch.shadowInstances.size());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
-    Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);
+    Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count,
+          static_cast<std::int64_t>(batch.mesh->Vertices().size()) * count);
   }
   if (shadowDraws_.Draws().empty()) return;
   atlasShadowProgram_.Use();
@@ -449,7 +458,7 @@ void GlRenderer::DrawShadowPass() {
       triangles += static_cast<std::int64_t>(places_[i]->triangles) * copies;
     }
     glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(draw.slotTriangles * 3), count);
-    Count(count, triangles);
+    Count(count, triangles, static_cast<std::int64_t>(draw.slotTriangles) * 3 * count);
   }
 }
 
@@ -489,7 +498,8 @@ void GlRenderer::DrawMeshes(const Camera& camera, MeshPass pass) {
     BindInstances(residentColour_[i] ? resident_.Buffer() : instanceBuffer_, batchOffsets_[i]);
     const auto count = static_cast<GLsizei>(batch.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
-    Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count);
+    Count(count, static_cast<std::int64_t>(batch.mesh->TriangleCount()) * count,
+          static_cast<std::int64_t>(batch.mesh->Vertices().size()) * count);
   }
   if (pass == MeshPass::opaque) DrawAtlasMeshes(camera);
 }
@@ -517,7 +527,7 @@ void GlRenderer::DrawAtlasMeshes(const Camera& camera) {
       triangles += static_cast<std::int64_t>(places_[i]->triangles) * copies;
     }
     glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(draw.slotTriangles * 3), count);
-    Count(count, triangles);
+    Count(count, triangles, static_cast<std::int64_t>(draw.slotTriangles) * 3 * count);
   }
 }
 
@@ -557,7 +567,7 @@ void GlRenderer::DrawQuads(const std::vector<QuadInstance>& quads, const Mat4& v
   quadCursor_ += bytes;
   const auto count = static_cast<GLsizei>(quads.size());
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-  Count(count, 2 * static_cast<std::int64_t>(count));
+  Count(count, 2 * static_cast<std::int64_t>(count), 4 * static_cast<std::int64_t>(count));
 }
 
 }  // namespace engine

@@ -95,7 +95,7 @@ class GlRenderer final : public FrameSystem {
   static void BindAtlasInstances(GLuint buffer, GLintptr offset);
   void PlanAtlasDraws();
   void StageAtlasDraws(const SizeClassDraws& draws, bool shadows, std::vector<GLintptr>& offsets);
-  void Count(int instances, std::int64_t triangles);
+  void Count(int instances, std::int64_t triangles, std::int64_t vertices);
 
   GLuint target_ = 0;
   int samples_ = 4;

@@ -9,10 +9,10 @@ GlResidentInstances::~GlResidentInstances() {
 }
 
 namespace {
-constexpr std::uint64_t kOneSlot = std::uint64_t{1} << 63;
+constexpr std::uint64_t kStretch = std::uint64_t{1} << 63;
 
 // One piece of a batch's sources (DrawBatch::sources): a run's generation and either
-// its whole run or the slots taken one by one. `at` moves past it; tokens[from, at)
+// its whole run or the stretches of it taken. `at` moves past it; tokens[from, at)
 // are the piece's, and it gave `count` instances.
 struct Piece {
   std::size_t from = 0;
@@ -21,15 +21,12 @@ struct Piece {
 bool NextPiece(const std::vector<std::uint64_t>& tokens, std::size_t& at, Piece& piece) {
   if (at + 1 >= tokens.size()) return false;
   piece.from = at++;
-  if ((tokens[at] & kOneSlot) == 0) {
+  if ((tokens[at] & kStretch) == 0) {
     piece.count = tokens[at++] & 0xffffffffu;
     return true;
   }
   piece.count = 0;
-  while (at < tokens.size() && (tokens[at] & kOneSlot) != 0) {
-    ++piece.count;
-    ++at;
-  }
+  while (at < tokens.size() && (tokens[at] & kStretch) != 0) piece.count += tokens[at++] & 0xffffffffu;
   return true;
 }
 }  // namespace

@@ -3,6 +3,13 @@
 namespace engine {
 
 const char* const GlShaders::kMeshVertexCommon = R"(#version 300 es
+// Each instance: its model matrix by columns, its colour and its texture's scale and offset.
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aTextureST;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -34,12 +41,6 @@ void Place(vec3 position, vec3 normal, vec4 vertexColor, mat4 model, vec4 color,
 const char* const GlShaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aTextureST;
 layout(location = 8) in vec4 aVertexColor;
 uniform float uUnlit;
 void main() {
@@ -62,12 +63,6 @@ bool PastTheMesh() { return gl_VertexID >= int(aShape.y) * 3; }
 )";
 
 const char* const GlShaders::kAtlasMeshVertex = R"(
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aTextureST;
 void main() {
   if (PastTheMesh()) {
     vWorld = vec3(0.0);

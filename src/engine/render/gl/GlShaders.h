@@ -6,13 +6,13 @@ namespace engine {
 // locations are fixed here and in the passes that feed them.
 struct GlShaders {
   // Lit, fogged, shadowed meshes, instanced: kMeshVertexCommon (the version line and
-  // what both kinds of mesh draw share) followed by one of the mains.
+  // what both kinds of mesh draw share: per instance the model matrix (2..5), colour
+  // (6) and texture transform (7)) followed by one of the mains.
   static const char* const kMeshVertexCommon;
-  // One mesh: per vertex position (0), normal (1) and colour (8); per instance the
-  // model matrix (2..5), colour (6) and texture transform (7).
+  // One mesh: per vertex position (0), normal (1) and colour (8).
   static const char* const kMeshVertex;
   // Many meshes of one size class (SizeClassDraws), their corners read from the mesh
-  // atlas: per instance the same as kMeshVertex, and where the mesh is (9).
+  // atlas: per instance also where the mesh is (9).
   // kAtlasCorners goes before it.
   static const char* const kAtlasCorners;
   static const char* const kAtlasMeshVertex;
