@@ -23,6 +23,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   scene_.OnAttached(attached);
 }
 
+void SceneObject::TellIkListenerAdded(const Behaviour& added) {
+  for (const auto& component : components_)
+    if (Behaviour* behaviour = component->AsBehaviour(); behaviour != nullptr && behaviour != &added)
+      behaviour->OnIkListenerAdded();
+}
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -54,6 +54,9 @@ class SceneObject final : public Tracked {
       hearsContacts_ |= ref.Behaviour::hearsContacts_;
     }
     Attach(std::move(component));
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      if (ref.Behaviour::hearsIk_) TellIkListenerAdded(ref);
+    }
     return ref;
   }
 
@@ -95,6 +98,7 @@ class SceneObject final : public Tracked {
   friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
+  void TellIkListenerAdded(const Behaviour& added);
   void OnParentChanged();
   void RefreshActiveInHierarchy();
 
