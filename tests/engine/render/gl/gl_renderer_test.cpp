@@ -106,7 +106,8 @@ TEST_F(RenderScene, AStillLookStaysOnTheGpuUntilACopyOfItChanges) {
   std::vector<engine::MeshRenderer*> balls;
   for (int i = 0; i < 9; ++i)
     balls.push_back(&AddBox("Ball", Vec3(static_cast<float>(i % 3) * 2 - 2, 0, (i / 3) * 2.0f), kRed, ball));
-  world_.Step();  // draws the first frame
+  // Frames drawn here, not by a step (a step may leave a frame undrawn).
+  view.DrawNow();
   const std::size_t first = view.Renderer().LastSentInstanceBytes();
   view.DrawNow();
   const std::size_t still = view.Renderer().LastSentInstanceBytes();
