@@ -16,6 +16,7 @@ class ComponentType;
 class FieldDesc;
 class Scene;
 class SceneObject;
+class Transform;
 
 // Where a value was written, for problems found after reading (links, checks).
 struct ContentPlace {
@@ -86,12 +87,23 @@ class Template {
   // Every object and component exists and every reference points into the copy
   // before the first Awake runs. Returns the (first) root.
   SceneObject& Instantiate(Scene& scene) const;
+  // Builds a copy as a child of parent, its root standing at world position `at` with
+  // the template's own rotation and scale kept in the world: where a copy made at the
+  // root, moved there and adopted keeping its world placement ends up, but placed
+  // before it wakes, so what files itself by place on waking (a renderer) is filed once,
+  // where it stays. The road lays thousands of copies so.
+  SceneObject& Instantiate(Scene& scene, Transform& parent, Vec3 at) const;
   // Every root (the scene template has several).
   std::vector<SceneObject*> InstantiateAll(Scene& scene) const;
 
  private:
-  // Builds the copy; the roots go to roots when it is given. Returns the first root.
-  SceneObject* Build(Scene& scene, std::vector<SceneObject*>* roots) const;
+  struct Placement {
+    Transform* parent;
+    Vec3 at;
+  };
+  // Builds the copy; the roots go to roots when it is given, and stand at `placement`
+  // when it is given. Returns the first root.
+  SceneObject* Build(Scene& scene, std::vector<SceneObject*>* roots, const Placement* placement = nullptr) const;
 
   std::string name_;
   std::string file_;

@@ -176,11 +176,7 @@ void Field::BuildStraightRoad() {
 }
 
 engine::SceneObject* Field::Lay(const engine::TemplateRef<engine::SceneObject>& source, Vec3 at) {
-  engine::SceneObject* object = source.Instantiate(Object().GetScene());
-  if (object == nullptr) return nullptr;
-  object->GetTransform().SetPosition(at);
-  object->GetTransform().SetParent(&GetTransform(), true);
-  return object;
+  return source.Instantiate(Object().GetScene(), GetTransform(), at);
 }
 
 void Field::BuildRow(int nRow, int val) {
@@ -196,13 +192,11 @@ void Field::BuildRow(int nRow, int val) {
       engine::Log::Info([&] { return "Hole @ " + std::to_string(nRow); });
       continue;
     }
-    ::RoadBlock* block = RoadBlock.Instantiate(Object().GetScene());
+    const Vec3 at(sx * static_cast<float>((-rowSize) / 2) + sx * static_cast<float>(i), 0.0f,
+                  sz * static_cast<float>(nRow));
+    ::RoadBlock* block = RoadBlock.Instantiate(Object().GetScene(), GetTransform(), at);
     if (block == nullptr) continue;
-    engine::SceneObject& object = block->Object();
-    object.GetTransform().SetPosition(Vec3(sx * static_cast<float>((-rowSize) / 2) + sx * static_cast<float>(i), 0.0f,
-                                           sz * static_cast<float>(nRow)));
-    _road[cell] = &object;
-    object.GetTransform().SetParent(&GetTransform(), true);
+    _road[cell] = &block->Object();
   }
   const float z = sz * static_cast<float>(nRow);
   Lay(SideBlock, Vec3(sx * static_cast<float>((-rowSize) / 2) - sx, 0.0f, z));
