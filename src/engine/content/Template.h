@@ -2,6 +2,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,6 +83,14 @@ class Template {
   const PreparedComponent* RootComponent(std::type_index type) const { return FindComponent(0, type); }
   // World placement of object index when the template stands at its own placement.
   Mat4 ObjectToWorld(int object) const;
+  // What TemplateRenderBounds read from the template as its content wrote it, kept
+  // before the load merges its looks into other meshes (MergeRigidLooks).
+  const std::optional<Aabb>& WrittenRenderBounds() const { return writtenRenderBounds_; }
+  void KeepWrittenRenderBounds(std::optional<Aabb> bounds) {
+    writtenRenderBounds_ = bounds;
+    renderBoundsKept_ = true;
+  }
+  bool RenderBoundsKept() const { return renderBoundsKept_; }
 
   // Builds a fresh copy in scene at the template's own placement, with no parent.
   // Every object and component exists and every reference points into the copy
@@ -108,6 +117,8 @@ class Template {
   std::string name_;
   std::string file_;
   std::vector<PreparedObject> objects_;
+  std::optional<Aabb> writtenRenderBounds_;
+  bool renderBoundsKept_ = false;
 };
 
 }  // namespace engine

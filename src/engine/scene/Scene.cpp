@@ -118,6 +118,8 @@ void Scene::ResumeTimeWaits() { routines_.ResumeTimeWaits(clock_.Now(), clock_.F
 void Scene::ResumeEndOfFrame() { routines_.ResumeEndOfFrame(clock_.Now(), clock_.Frame()); }
 
 void Scene::FlushDestroyed() {
+  // What earlier frames left to delete late, before this frame's own.
+  DeleteLate(kLateDeletesPerFrame);
   // OnDestroy may destroy more objects; they go in the same flush.
   while (!destroyQueue_.empty()) {
     std::vector<Ref<SceneObject>> roots;
@@ -158,7 +160,21 @@ void Scene::DeleteTree(SceneObject& root) {
     std::unique_ptr<SceneObject> owned = std::move(objects_[object->slot_]);
     --liveObjects_;
     ++deadObjectSlots_;
-    owned.reset();
+    if (owned->DeletesQuietly()) {
+      owned->EmptyAllHandles();
+      lateDeletes_.push_back(std::move(owned));
+    } else {
+      owned.reset();
+    }
+  }
+}
+
+void Scene::DeleteLate(std::size_t most) {
+  const std::size_t end = std::min(lateDeletes_.size(), lateDeleted_ + most);
+  for (; lateDeleted_ < end; ++lateDeleted_) lateDeletes_[lateDeleted_].reset();
+  if (lateDeleted_ == lateDeletes_.size()) {
+    lateDeletes_.clear();
+    lateDeleted_ = 0;
   }
 }
 
@@ -194,6 +210,7 @@ void Scene::Clear() {
   for (auto& object : objects_)
     if (object && object->GetTransform().Parent() == nullptr) Destroy(*object);
   FlushDestroyed();
+  DeleteLate(lateDeletes_.size());
   routines_.Clear();
 }
 
