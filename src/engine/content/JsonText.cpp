@@ -1,5 +1,6 @@
 #include "engine/content/JsonText.h"
 
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -32,11 +33,15 @@ std::string Explanation(const std::string& what) {
 
 // nlohmann's document builder with a check for keys given twice in one object. (Its
 // callback parser would do, but rescans a whole array after each object in it: many
-// siblings would parse in quadratic time.)
+// siblings would parse in quadratic time.) A syntax error stops the parse and is kept
+// here, not thrown: the web build has no exceptions, and code that can throw pays for
+// its landing pads on every call there.
 class KeyCheckingParser {
  public:
-  explicit KeyCheckingParser(Json& result) : dom_(result, true) {}
+  KeyCheckingParser(Json& result, std::string_view text) : dom_(result, false), text_(text) {}
   const std::string& Duplicate() const { return duplicate_; }
+  // What stopped the parse, as the reader is told it ("" when it went to the end).
+  const std::string& Error() const { return error_; }
 
   bool null() { return dom_.null(); }
   bool boolean(bool value) { return dom_.boolean(value); }
@@ -60,14 +65,20 @@ class KeyCheckingParser {
   bool start_array(std::size_t size) { return dom_.start_array(size); }
   bool end_array() { return dom_.end_array(); }
   template <class Exception>
-  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
-    return dom_.parse_error(position, token, e);  // throws: the parser was made with exceptions on
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    if constexpr (std::is_same_v<Exception, Json::parse_error>)
+      error_ = "malformed JSON at " + Where(text_, e.byte) + ": " + Explanation(e.what());
+    else
+      error_ = std::string("malformed JSON: ") + e.what();  // a number out of range
+    return false;                                           // stops the parse
   }
 
  private:
   nlohmann::detail::json_sax_dom_parser<Json> dom_;
   std::vector<std::unordered_set<std::string>> keysPerObject_;
   std::string duplicate_;
+  std::string_view text_;
+  std::string error_;
 };
 
 }  // namespace
@@ -107,21 +118,18 @@ std::optional<Json> ParseJsonText(std::string_view text, std::string& error, int
     error = "malformed JSON at " + Where(text, at + 1) + ": " + shape;
     return std::nullopt;
   }
-  try {
-    Json json;
-    KeyCheckingParser parser(json);
-    Json::sax_parse(text.begin(), text.end(), &parser);
-    if (!parser.Duplicate().empty()) {
-      error = "malformed JSON: key \"" + parser.Duplicate() + "\" appears twice in one object";
-      return std::nullopt;
-    }
-    return json;
-  } catch (const Json::parse_error& e) {
-    error = "malformed JSON at " + Where(text, e.byte) + ": " + Explanation(e.what());
-  } catch (const Json::exception& e) {
-    error = std::string("malformed JSON: ") + e.what();
+  Json json;
+  KeyCheckingParser parser(json, text);
+  Json::sax_parse(text.begin(), text.end(), &parser);
+  if (!parser.Error().empty()) {
+    error = parser.Error();
+    return std::nullopt;
   }
-  return std::nullopt;
+  if (!parser.Duplicate().empty()) {
+    error = "malformed JSON: key \"" + parser.Duplicate() + "\" appears twice in one object";
+    return std::nullopt;
+  }
+  return json;
 }
 
 }  // namespace engine

@@ -17,10 +17,32 @@ void Reserve(std::vector<float>& clip, std::size_t end) {
   if (clip.size() < end) clip.resize(end, 0.0f);
 }
 
-float Envelope(float t, float attack, float decay) {
-  const float rise = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
-  return rise * (decay > 0.0f ? std::exp(-t / decay) : 1.0f);
-}
+// The envelope's rise over attack: linear from 0 to 1.
+float Rise(float t, float attack) { return attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f; }
+
+// A quantity that changes by the same factor every sample (an exponential decay, a
+// glide), kept in double so a clip of a few hundred thousand samples drifts by nothing
+// audible; one multiplication a sample instead of an exp or a pow.
+class Exponential {
+ public:
+  // value(i) = from * (to / from)^(i / samples); samples 0 or to = from: constant.
+  static Exponential Glide(float from, float to, double samples) {
+    if (to == from || samples <= 0.0) return Exponential(from, 1.0);
+    return Exponential(from, std::pow(static_cast<double>(to) / from, 1.0 / samples));
+  }
+  // value(i) = exp(-i / (rate * timeConstant)); 1 throughout without a time constant.
+  static Exponential Decay(float timeConstant) {
+    if (timeConstant <= 0.0f) return Exponential(1.0, 1.0);
+    return Exponential(1.0, std::exp(-1.0 / (static_cast<double>(kRate) * timeConstant)));
+  }
+  float Value() const { return static_cast<float>(value_); }
+  void Step() { value_ *= factor_; }
+
+ private:
+  Exponential(double value, double factor) : value_(value), factor_(factor) {}
+  double value_;
+  double factor_;
+};
 
 float Waveform(Synth::Wave wave, float phase) {
   switch (wave) {
@@ -44,15 +66,16 @@ void Synth::Add(std::vector<float>& clip, const Tone& tone) {
   const std::size_t count = SampleAt(tone.seconds);
   Reserve(clip, begin + count);
   const float hzEnd = tone.hzEnd > 0.0f ? tone.hzEnd : tone.hz;
+  Exponential hz = Exponential::Glide(tone.hz, hzEnd, static_cast<double>(tone.seconds) * kRate);
+  Exponential decay = Exponential::Decay(tone.decay);
   float phase = 0.0f;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i, hz.Step(), decay.Step()) {
     const float t = static_cast<float>(i) / kRate;
-    const float along = tone.seconds > 0.0f ? t / tone.seconds : 0.0f;
-    float hz = tone.hz * std::pow(hzEnd / tone.hz, along);
-    if (tone.vibratoHz > 0.0f) hz *= 1.0f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
-    phase += hz / kRate;
+    float step = hz.Value() / kRate;
+    if (tone.vibratoHz > 0.0f) step *= 1.0f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
+    phase += step;
     phase -= std::floor(phase);
-    clip[begin + i] += tone.gain * Envelope(t, tone.attack, tone.decay) * Waveform(tone.wave, phase);
+    clip[begin + i] += tone.gain * Rise(t, tone.attack) * decay.Value() * Waveform(tone.wave, phase);
   }
 }
 
@@ -61,20 +84,23 @@ void Synth::Add(std::vector<float>& clip, const Noise& noise) {
   const std::size_t count = SampleAt(noise.seconds);
   Reserve(clip, begin + count);
   const float cutoffEnd = noise.cutoffEndHz > 0.0f ? noise.cutoffEndHz : noise.cutoffHz;
+  const bool glides = cutoffEnd != noise.cutoffHz;
+  Exponential cutoff = Exponential::Glide(noise.cutoffHz, cutoffEnd, static_cast<double>(noise.seconds) * kRate);
+  Exponential decay = Exponential::Decay(noise.decay);
+  // The low-pass's coefficient; worked out again each sample only while the cutoff glides.
+  float k = 1.0f - std::exp(-kTwoPi * noise.cutoffHz / kRate);
   std::uint32_t state = noise.seed != 0 ? noise.seed : 1;
   float low = 0.0f;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i, cutoff.Step(), decay.Step()) {
     // xorshift32: cheap, and the same noise on every machine.
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
     const float white = static_cast<float>(state) / 2147483648.0f - 1.0f;
     const float t = static_cast<float>(i) / kRate;
-    const float along = noise.seconds > 0.0f ? t / noise.seconds : 0.0f;
-    const float cutoff = noise.cutoffHz * std::pow(cutoffEnd / noise.cutoffHz, along);
-    const float k = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+    if (glides) k = 1.0f - std::exp(-kTwoPi * cutoff.Value() / kRate);
     low += k * (white - low);
-    clip[begin + i] += noise.gain * Envelope(t, noise.attack, noise.decay) * low;
+    clip[begin + i] += noise.gain * Rise(t, noise.attack) * decay.Value() * low;
   }
 }
 

@@ -58,7 +58,13 @@ bool WebCanvas::Update() {
   if (resized) {
     widthPx_ = width;
     heightPx_ = height;
-    emscripten_set_canvas_element_size(selector_, width, height);
+    // The page may have sized it already, before making the context (shell.html's
+    // prepareWebGL); setting the same size again would still reallocate the buffer.
+    int elementWidth = 0;
+    int elementHeight = 0;
+    if (emscripten_get_canvas_element_size(selector_, &elementWidth, &elementHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        elementWidth != width || elementHeight != height)
+      emscripten_set_canvas_element_size(selector_, width, height);
   }
   return resized || insetsMoved;
 }

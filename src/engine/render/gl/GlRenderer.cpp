@@ -61,13 +61,16 @@ bool GlRenderer::Init(std::string& error) {
       std::string(GlShaders::kMeshVertexCommon) + GlShaders::kAtlasCorners + GlShaders::kAtlasMeshVertex;
   const std::string atlasShadowVertex =
       std::string("#version 300 es\n") + GlShaders::kAtlasCorners + GlShaders::kAtlasShadowVertex;
-  if (!meshProgram_.Build(meshVertex.c_str(), GlShaders::kMeshFragment, error) ||
-      !atlasProgram_.Build(atlasVertex.c_str(), GlShaders::kMeshFragment, error) ||
-      !shadowProgram_.Build(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error) ||
-      !atlasShadowProgram_.Build(atlasShadowVertex.c_str(), GlShaders::kShadowFragment, error) ||
-      !skyProgram_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
-      !quadProgram_.Build(GlShaders::kQuadVertex, GlShaders::kQuadFragment, error))
-    return false;
+  // All six are started before any is waited for, so they compile together.
+  meshProgram_.Start(meshVertex.c_str(), GlShaders::kMeshFragment);
+  atlasProgram_.Start(atlasVertex.c_str(), GlShaders::kMeshFragment);
+  shadowProgram_.Start(GlShaders::kShadowVertex, GlShaders::kShadowFragment);
+  atlasShadowProgram_.Start(atlasShadowVertex.c_str(), GlShaders::kShadowFragment);
+  skyProgram_.Start(GlShaders::kSkyVertex, GlShaders::kSkyFragment);
+  quadProgram_.Start(GlShaders::kQuadVertex, GlShaders::kQuadFragment);
+  for (GlProgram* program :
+       {&meshProgram_, &atlasProgram_, &shadowProgram_, &atlasShadowProgram_, &skyProgram_, &quadProgram_})
+    if (!program->Finish(error)) return false;
   textures_ = std::make_unique<GlTextureCache>();
   shadowMap_ = std::make_unique<GlShadowMap>(std::clamp(base_.shadowMapSize, 256, 4096));
 
