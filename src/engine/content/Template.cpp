@@ -47,6 +47,11 @@ SceneObject& Template::Instantiate(Scene& scene, Transform& parent, Vec3 at) con
   return *Build(scene, nullptr, &placement);
 }
 
+SceneObject& Template::InstantiateAsleep(Scene& scene, Vec3 at) const {
+  const Placement placement{nullptr, at, true};
+  return *Build(scene, nullptr, &placement);
+}
+
 std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
   std::vector<SceneObject*> roots;
   Build(scene, &roots);
@@ -85,7 +90,12 @@ SceneObject* Template::Build(Scene& scene, std::vector<SceneObject*>* roots, con
       const bool placed = parent == nullptr && placement != nullptr;
       SceneObject& object = scene.CreateObject(prepared.name, placed ? placement->parent : parent);
       Transform& transform = object.GetTransform();
-      if (placed) {
+      if (placed && placement->parent == nullptr) {
+        transform.SetLocalPosition(placement->at);
+        transform.SetLocalRotation(prepared.rotation);
+        transform.SetLocalScale(prepared.scale);
+        if (placement->asleep) object.SetActive(false);
+      } else if (placed) {
         // The same sums as Transform::SetParent keeping the world placement.
         transform.SetLocalScale(prepared.scale / placement->parent->LossyScale());
         transform.SetRotation(prepared.rotation);

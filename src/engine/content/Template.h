@@ -102,13 +102,18 @@ class Template {
   // before it wakes, so what files itself by place on waking (a renderer) is filed once,
   // where it stays. The road lays thousands of copies so.
   SceneObject& Instantiate(Scene& scene, Transform& parent, Vec3 at) const;
+  // Builds a copy at the root standing at world position `at`, its root switched off
+  // before anything in it wakes: a copy made ahead of its use (nothing in it wakes,
+  // draws or is found until it is adopted and switched on).
+  SceneObject& InstantiateAsleep(Scene& scene, Vec3 at) const;
   // Every root (the scene template has several).
   std::vector<SceneObject*> InstantiateAll(Scene& scene) const;
 
  private:
   struct Placement {
-    Transform* parent;
+    Transform* parent;  // nullptr: at the root
     Vec3 at;
+    bool asleep = false;
   };
   // Builds the copy; the roots go to roots when it is given, and stand at `placement`
   // when it is given. Returns the first root.

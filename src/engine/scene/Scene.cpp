@@ -26,6 +26,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   ref.slot_ = objects_.size();
   objects_.push_back(std::move(object));
   ++liveObjects_;
+  ++createdThisFrame_;
   if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
   return ref;
 }
@@ -119,7 +120,8 @@ void Scene::ResumeEndOfFrame() { routines_.ResumeEndOfFrame(clock_.Now(), clock_
 
 void Scene::FlushDestroyed() {
   // What earlier frames left to delete late, before this frame's own.
-  DeleteLate(kLateDeletesPerFrame);
+  if (createdThisFrame_ < kBusyFrameObjects) DeleteLate(kLateDeletesPerFrame);
+  createdThisFrame_ = 0;
   // OnDestroy may destroy more objects; they go in the same flush.
   while (!destroyQueue_.empty()) {
     std::vector<Ref<SceneObject>> roots;

@@ -72,8 +72,10 @@ class Scene {
   std::size_t ObjectCount() const { return liveObjects_; }
   // Destroyed objects whose memory is still to be freed over the next frames.
   std::size_t LateDeletesLeft() const { return lateDeletes_.size() - lateDeleted_; }
-  // How many of them a frame frees at most.
+  // How many of them a frame frees at most; none in a frame that made this many objects
+  // or more (a level's build), which has work enough.
   static constexpr std::size_t kLateDeletesPerFrame = 768;
+  static constexpr std::size_t kBusyFrameObjects = 256;
 
   void StartRoutine(const Tracked& owner, FrameRoutine routine);
   RoutineScheduler& Routines() { return routines_; }
@@ -125,6 +127,7 @@ class Scene {
   // frame from the next frame on, so a level's teardown is not one frame's work.
   std::vector<std::unique_ptr<SceneObject>> lateDeletes_;
   std::size_t lateDeleted_ = 0;  // how many of lateDeletes_ are deleted already
+  std::size_t createdThisFrame_ = 0;
 };
 
 }  // namespace engine
