@@ -9,7 +9,7 @@
 // physics phase apart from the rest, so nothing here copies the frame's order.
 //
 // Counters of BM_FrameOnLongestLevel, in µs per frame over the run (the field's first
-// frame to the finish): logic_us, physics_us, frame_us (their sum), p99_frame_us and
+// frame to the finish): logic_us, physics_us, frame_us (their sum), p50_frame_us, p99_frame_us and
 // worst_frame_us; end_* over the frames from the finish to the end screen's tap;
 // build_frame_us and teardown_frame_us, the frames that build and destroy the field;
 // between_frames_worst_us, the dearest frame after the level before's teardown until the
@@ -308,6 +308,9 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   // The 99th percentile: the worst frame alone is mostly whatever else the machine did.
   std::sort(run.totals.begin(), run.totals.end());
   state.counters["p99_frame_us"] = run.totals.empty() ? 0.0 : run.totals[run.totals.size() * 99 / 100];
+  // The median frame: on a shared machine the mean carries every frame the scheduler
+  // took the core from; the median does not, so it compares builds more steadily.
+  state.counters["p50_frame_us"] = run.totals.empty() ? 0.0 : run.totals[run.totals.size() / 2];
   state.counters["worst_frame_us"] = run.worst;
   state.counters["worst_frame_at"] = run.worstAt;
   state.counters["end_logic_us"] = end.MeanLogic();

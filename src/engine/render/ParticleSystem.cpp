@@ -66,7 +66,14 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnDestroy() { LiveSet<ParticleSystem>::Leave(this); }
 
-void ParticleSystem::Update() { Simulate(Time::Delta()); }
+void ParticleSystem::Update() {
+  // Nothing playing and nothing alive: a step would change nothing until Play or Emit.
+  if (!IsAlive()) {
+    SleepUntilWoken();
+    return;
+  }
+  Simulate(Time::Delta());
+}
 
 std::size_t ParticleSystem::Capacity() const {
   return static_cast<std::size_t>(std::clamp(maxParticles, std::int32_t{0}, kParticleLimit));
@@ -75,6 +82,7 @@ std::size_t ParticleSystem::Capacity() const {
 void ParticleSystem::Play() {
   if (playing_) return;
   playing_ = true;
+  WakeUp();
   burstDue_ = true;
   cycleTime_ = 0.0f;
   emitDebt_ = 0.0f;
@@ -96,7 +104,10 @@ float ParticleSystem::ObjectScale() const {
   return std::isfinite(largest) ? largest : 0.0f;
 }
 
-void ParticleSystem::Emit(int count) { EmitAt(count, GetTransform().LocalToWorld(), ObjectScale()); }
+void ParticleSystem::Emit(int count) {
+  EmitAt(count, GetTransform().LocalToWorld(), ObjectScale());
+  if (!particles_.empty()) WakeUp();
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (std::isnan(dt) || dt <= 0.0f) return;

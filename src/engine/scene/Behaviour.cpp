@@ -10,6 +10,14 @@ bool Behaviour::IsActiveAndEnabled() const {
   return enabled_ && o.ActiveInHierarchy() && !o.IsBeingDestroyed();
 }
 
+void Behaviour::SleepUntilWoken() {
+  if (updateState_ == UpdateState::listed) Object().GetScene().updaters_.Sleep(*this);
+}
+
+void Behaviour::WakeUp() {
+  if (updateState_ == UpdateState::sleeping) Object().GetScene().updaters_.Wake(*this);
+}
+
 void Behaviour::StartRoutine(FrameRoutine routine) { Object().GetScene().StartRoutine(*this, std::move(routine)); }
 
 }  // namespace engine

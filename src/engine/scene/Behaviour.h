@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "engine/core/Math.h"
@@ -34,6 +35,13 @@ class Behaviour : public Component {
   // object is destroyed.
   void StartRoutine(FrameRoutine routine);
 
+  // Its class has an Update of its own: only these are called by the update walk.
+  bool HasUpdate() const { return hasUpdate_; }
+  template <class T>
+  static constexpr bool kHasOwnUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+  // Asleep: Update is not called until WakeUp (see UpdateList).
+  bool IsSleeping() const { return updateState_ == UpdateState::sleeping; }
+
   // Its class has an OnCollisionEnter of its own (known when it is added to an object):
   // the physics world looks for contacts between two bodies nothing pushes (static or
   // kinematic) only when a behaviour of theirs hears them.
@@ -46,9 +54,22 @@ class Behaviour : public Component {
   template <class T>
   static constexpr bool kHasOwnIkHandler = !std::is_same_v<decltype(&T::OnAnimatorIK), void (Behaviour::*)(int)>;
 
+ protected:
+  // For a behaviour whose Update would do nothing until one of its own methods starts
+  // something again: Update is not called from now on until WakeUp, which that method
+  // calls. Sleeping costs the frame nothing; waking puts it back at its place in the
+  // update order. Either outside a scene's update list does nothing.
+  void SleepUntilWoken();
+  void WakeUp();
+
  private:
   friend class Scene;
   friend class SceneObject;
+  friend class UpdateList;
+  enum class UpdateState : std::uint8_t { none, listed, sleeping };
+  bool hasUpdate_ = false;
+  UpdateState updateState_ = UpdateState::none;
+  std::uint64_t updateOrder_ = 0;
   bool hearsContacts_ = false;
   bool hearsIk_ = false;
   bool enabled_ = true;

@@ -36,6 +36,7 @@ void Scene::OnAttached(Component& component) {
     behaviour->updateSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
     unstarted_.push_back(behaviour);
+    if (behaviour->hasUpdate_) updaters_.Add(*behaviour);
   }
   if (constructionDepth_ > 0) {
     QueueWake(component.Object());
@@ -105,13 +106,10 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-  // Behaviours attached during the walk have not started, so the walk stops at the
-  // count it began with.
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour != nullptr && behaviour->started_ && behaviour->IsActiveAndEnabled()) behaviour->Update();
-  }
+  // Behaviours attached during the walk have not started: they are passed over.
+  updaters_.Walk([](Behaviour& behaviour) {
+    if (behaviour.started_ && behaviour.IsActiveAndEnabled()) behaviour.Update();
+  });
 }
 
 void Scene::ResumeTimeWaits() { routines_.ResumeTimeWaits(clock_.Now(), clock_.Frame()); }
@@ -132,6 +130,7 @@ void Scene::FlushDestroyed() {
   // Squeezing walks every live object: only once the dead are as many as the living,
   // so a frame that destroys one food in a long level costs that food, not the level.
   if (deadObjectSlots_ * 2 > objects_.size() || deadBehaviourSlots_ * 2 > behaviours_.size()) Compact();
+  updaters_.SqueezeIfSparse();
   routines_.DropDeadOwners();
 }
 
@@ -155,6 +154,7 @@ void Scene::DeleteTree(SceneObject& root) {
     for (const auto& component : object->components_) {
       if (auto* behaviour = component->AsBehaviour()) {
         behaviours_[behaviour->updateSlot_] = nullptr;
+        updaters_.Remove(*behaviour);
         ++deadBehaviourSlots_;
         if (!behaviour->started_) std::erase(unstarted_, behaviour);
       }

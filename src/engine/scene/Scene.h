@@ -9,6 +9,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/UpdateList.h"
 
 namespace engine {
 
@@ -100,6 +101,7 @@ class Scene {
 
  private:
   friend class SceneObject;
+  friend class Behaviour;
 
   void OnAttached(Component& component);
   void Wake(SceneObject& root);
@@ -114,6 +116,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::size_t liveObjects_ = 0;
   std::vector<Behaviour*> behaviours_;
+  UpdateList updaters_;  // the behaviours RunUpdates calls
   std::vector<Behaviour*> unstarted_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   RoutineScheduler routines_;

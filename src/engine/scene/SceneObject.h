@@ -50,6 +50,7 @@ class SceneObject final : public Tracked {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
       ref.Behaviour::hearsContacts_ = Behaviour::kHasOwnContactHandler<T>;
       ref.Behaviour::hearsIk_ = Behaviour::kHasOwnIkHandler<T>;
+      ref.Behaviour::hasUpdate_ = Behaviour::kHasOwnUpdate<T>;
       hearsContacts_ |= ref.Behaviour::hearsContacts_;
     }
     Attach(std::move(component));

@@ -15,6 +15,7 @@ void SquashPulse::Play(engine::SceneObject& object, Kind kind, float amount, flo
   pulse->_amount = amount;
   pulse->_rate = 1.0f / seconds;
   pulse->_t = 0.0f;
+  pulse->WakeUp();
 }
 
 void SquashPulse::Restore() {
@@ -24,7 +25,10 @@ void SquashPulse::Restore() {
 }
 
 void SquashPulse::Update() {
-  if (!Running()) return;
+  if (!Running()) {
+    SleepUntilWoken();  // until the next Play
+    return;
+  }
   constexpr float kPi = std::numbers::pi_v<float>;
   engine::Vec3 factor;
   if (_kind == Kind::squash) {

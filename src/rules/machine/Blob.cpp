@@ -38,6 +38,7 @@ void Blob::AnimDown() {
   _targetPos =
       p - Vec3(0, 1, 0) * size.y + Vec3(0, 1, 0) * _sy * static_cast<float>(level + 1) - Vec3(0, 1, 0) * _sy * 0.1f;
   _t = 0.0f;
+  WakeUp();
   const Worksite* worksite = _worksite.Get();
   if (engine::SceneObject* dust = worksite != nullptr ? worksite->Spawns().shortDustFx.Instantiate() : nullptr)
     dust->GetTransform().SetPosition(_srcPos);
@@ -48,7 +49,11 @@ void Blob::Spread() {
 }
 
 void Blob::Update() {
-  if (_t > 1.0f) return;
+  // Landed (or not dropped yet): nothing to do until AnimDown starts a fall.
+  if (_t > 1.0f) {
+    SleepUntilWoken();
+    return;
+  }
   GetTransform().SetPosition(_srcPos +
                              (_targetPos - _srcPos) * std::clamp(Tools::Easing::EaseOutQuart(_t), 0.0f, 1.0f));
   _t += engine::Time::Delta() * 5.0f;

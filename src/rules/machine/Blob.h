@@ -14,7 +14,7 @@ class Worksite;
 // an ease-out, then squashes ("Blob" trigger) and buzzes the phone.
 class Blob final : public engine::Behaviour {
  public:
-  float _t = 2.0f;  // fall timer; above 1 when no fall runs
+  float _t = 2.0f;  // fall timer; above 1 when no fall runs (AnimDown starts one)
   engine::Vec3 _srcPos{0.0f};
   engine::Vec3 _targetPos{0.0f};
   float blobSpawnHeight = 3.0f;
