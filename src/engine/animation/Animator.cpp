@@ -21,18 +21,37 @@ Transform* FindBelow(const Transform& root, std::string_view name) {
   return nullptr;
 }
 
+// The animators the animation phase evaluates: awake ones, in creation order.
+SleepList<Animator>& AwakeAnimators() {
+  static SleepList<Animator> list;
+  return list;
+}
+
 }  // namespace
 
 const std::vector<Animator*>& Animator::All() { return LiveSet<Animator>::All(); }
+
+void Animator::EvaluateAwake(float dt) {
+  // Animators made during the walk (by a clip or an IK pass) wait for the next frame.
+  AwakeAnimators().Walk([dt](Animator& animator) { animator.Evaluate(dt); });
+}
+
+void Animator::WakeFromSleep() { AwakeAnimators().Wake(*this, evaluateSlot_); }
 
 void Animator::DescribeFields(ComponentFields<Animator>& fields) {
   fields.Field("clips", &Animator::clips_);
   fields.Field("humanoid", &Animator::SetHumanoid);
 }
 
-void Animator::Awake() { LiveSet<Animator>::Join(this); }
+void Animator::Awake() {
+  LiveSet<Animator>::Join(this);
+  AwakeAnimators().Add(*this, evaluateSlot_);
+}
 
-void Animator::OnDestroy() { LiveSet<Animator>::Leave(this); }
+void Animator::OnDestroy() {
+  LiveSet<Animator>::Leave(this);
+  AwakeAnimators().Remove(*this, evaluateSlot_);
+}
 
 const std::vector<Behaviour*>& Animator::IkListenersOnObject() {
   const auto& components = Object().Components();
@@ -53,6 +72,7 @@ void Animator::AddClip(AnimationClip clip) {
 
 void Animator::SetTrigger(const std::string& trigger) {
   ++triggerCounts_[trigger];
+  Stir();
   auto found = std::find_if(clips_.begin(), clips_.end(), [&](const AnimationClip& c) { return c.name == trigger; });
   if (found == clips_.end()) return;
   playing_ = &*found;
@@ -69,9 +89,11 @@ int Animator::TriggerCount(const std::string& trigger) const {
 void Animator::SetHumanoid(bool humanoid) {
   humanoid_ = humanoid;
   bound_ = false;
+  Stir();
 }
 
 void Animator::Rebind() {
+  Stir();
   bound_ = false;
   ikMoved_ = false;
   BindIfNeeded();
@@ -98,6 +120,8 @@ void Animator::Evaluate(float dt) {
   // evaluation would do is clear the IK weights. A level's end has hundreds of these.
   if (playing_ == nullptr && !humanoid_ && !ikMoved_ && IkListenersOnObject().empty()) {
     ClearIk();
+    // Until something is asked of it, every evaluation would be this one, doing nothing.
+    AwakeAnimators().Sleep(*this, evaluateSlot_);
     return;
   }
   evaluating_ = true;

@@ -54,15 +54,37 @@ class Animator final : public Behaviour {
   void Rebind();
 
   // The IK pass's setters. Weights are clamped to 0..1 when solved.
-  void SetIKPosition(AvatarIKGoal goal, Vec3 position) { Goal(goal).position = position; }
-  void SetIKRotation(AvatarIKGoal goal, Quat rotation) { Goal(goal).rotation = rotation; }
-  void SetIKPositionWeight(AvatarIKGoal goal, float weight) { Goal(goal).positionWeight = weight; }
-  void SetIKRotationWeight(AvatarIKGoal goal, float weight) { Goal(goal).rotationWeight = weight; }
-  void SetIKHintPosition(AvatarIKHint hint, Vec3 position) { Hint(hint).position = position; }
-  void SetIKHintPositionWeight(AvatarIKHint hint, float weight) { Hint(hint).weight = weight; }
-  void SetLookAtPosition(Vec3 position) { lookAtPosition_ = position; }
+  void SetIKPosition(AvatarIKGoal goal, Vec3 position) {
+    Goal(goal).position = position;
+    Stir();
+  }
+  void SetIKRotation(AvatarIKGoal goal, Quat rotation) {
+    Goal(goal).rotation = rotation;
+    Stir();
+  }
+  void SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    Goal(goal).positionWeight = weight;
+    Stir();
+  }
+  void SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    Goal(goal).rotationWeight = weight;
+    Stir();
+  }
+  void SetIKHintPosition(AvatarIKHint hint, Vec3 position) {
+    Hint(hint).position = position;
+    Stir();
+  }
+  void SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
+    Hint(hint).weight = weight;
+    Stir();
+  }
+  void SetLookAtPosition(Vec3 position) {
+    lookAtPosition_ = position;
+    Stir();
+  }
   void SetLookAtWeight(float weight, float body = 0.0f, float head = 1.0f, float eyes = 0.0f, float clamp = 0.5f) {
     lookAt_ = {weight, body, head, eyes, clamp};
+    Stir();
   }
   const TwoBoneIk::Goal& IKGoal(AvatarIKGoal goal) const { return goals_[static_cast<int>(goal)]; }
   const TwoBoneIk::Hint& IKHint(AvatarIKHint hint) const { return hints_[static_cast<int>(hint)]; }
@@ -71,9 +93,18 @@ class Animator final : public Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+  void OnIkListenerAdded() override { Stir(); }
 
-  // Every live animator, in creation order (the animation system walks it).
+  // Every live animator, in creation order.
   static const std::vector<Animator*>& All();
+  // Evaluates every awake animator, in creation order (the frame's animation phase).
+  // One with nothing to do (no clip running, no rig, no IK pass, its IK cleared: a blob
+  // of a filled hole, long landed; a level's end has hundreds) sleeps until a trigger,
+  // a rig, an IK setter or an IK pass added to its object wakes it; evaluating it would
+  // change nothing meanwhile.
+  static void EvaluateAwake(float dt);
+  // Asleep in the animation phase (see EvaluateAwake).
+  bool IsSleeping() const { return evaluateSlot_.state == SleepSlot::State::sleeping; }
   // The behaviours on this animator's object that have an IK pass of their own
   // (Behaviour::HearsIk), in their order: found again only when the object's components
   // change, not with a cast per component every frame.
@@ -88,6 +119,10 @@ class Animator final : public Behaviour {
     Quat rotation = QuatIdentity();
   };
 
+  void Stir() {
+    if (evaluateSlot_.state == SleepSlot::State::sleeping) WakeFromSleep();
+  }
+  void WakeFromSleep();
   TwoBoneIk::Goal& Goal(AvatarIKGoal goal) { return goals_[static_cast<int>(goal)]; }
   TwoBoneIk::Hint& Hint(AvatarIKHint hint) { return hints_[static_cast<int>(hint)]; }
   void Pose(float time);
@@ -100,6 +135,7 @@ class Animator final : public Behaviour {
   void SolveIk();
   void SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyBones end, AvatarIKGoal goal, AvatarIKHint hint);
 
+  SleepSlot evaluateSlot_;  // its place among the awake animators
   std::vector<AnimationClip> clips_;
   std::map<std::string, int> triggerCounts_;
   const AnimationClip* playing_ = nullptr;

@@ -14,10 +14,10 @@ namespace engine {
 class ContentLibrary;
 
 // A content tree in one file, packed at build time (roadfill pack): the web build reads
-// it in one go in place of walking a folder of files. It holds the files' texts as
-// they are, so the game builds and checks them as it would the folder, and names them
-// as the folder's files (the pack "web/content.pack" stands for the folder
-// "web/content").
+// it in one go in place of walking a folder of files. It holds the files' texts (roadfill
+// pack writes them without the whitespace between their tokens: the same JSON), so the
+// game builds and checks them as it would the folder, and names them as the folder's
+// files (the pack "web/content.pack" stands for the folder "web/content").
 //
 // The layout, every number a little-endian u32:
 //   "RFPACK01"  file count  { path length, path, text length, text } ...  checksum

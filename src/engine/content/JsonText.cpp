@@ -112,6 +112,29 @@ std::string JsonShapeProblem(std::string_view text, int maxDepth, std::size_t& a
   return {};
 }
 
+std::string CompactJsonText(std::string_view text) {
+  std::string compact;
+  compact.reserve(text.size());
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      continue;
+    } else if (c == '"') {
+      inString = true;
+    }
+    compact.push_back(c);
+  }
+  return compact;
+}
+
 std::optional<Json> ParseJsonText(std::string_view text, std::string& error, int maxDepth) {
   std::size_t at = 0;
   if (std::string shape = JsonShapeProblem(text, maxDepth, at); !shape.empty()) {

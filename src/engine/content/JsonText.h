@@ -23,4 +23,9 @@ std::optional<Json> ParseJsonText(std::string_view text, std::string& error, int
 // skipped, so brackets inside them do not count.
 std::string JsonShapeProblem(std::string_view text, int maxDepth, std::size_t& at);
 
+// The text without the whitespace between its tokens (spaces, tabs and line ends
+// outside strings): the same JSON, half the bytes of a file laid out to be read, so it
+// packs smaller and parses faster. Strings are kept byte for byte, escapes included.
+std::string CompactJsonText(std::string_view text);
+
 }  // namespace engine

@@ -464,14 +464,14 @@ const TemplateBuilder::Node* FindByPath(const TemplateBuilder::Node* anchor, con
 
 std::unique_ptr<Template> TemplateBuilder::Flatten(Entry& entry) {
   std::vector<PreparedObject> objects;
-  std::vector<const Node*> nodes;
+  std::vector<Node*> nodes;
   std::unordered_map<const Node*, int> indexOf;
 
   struct Walker {
     std::vector<PreparedObject>& objects;
-    std::vector<const Node*>& nodes;
+    std::vector<Node*>& nodes;
     std::unordered_map<const Node*, int>& indexOf;
-    void Walk(const Node& node, int parent, const std::string& path) {
+    void Walk(Node& node, int parent, const std::string& path) {
       const int index = static_cast<int>(objects.size());
       PreparedObject object;
       object.name = node.name;
@@ -494,19 +494,22 @@ std::unique_ptr<Template> TemplateBuilder::Flatten(Entry& entry) {
     walker.Walk(*entry.root, -1, "");
   }
 
+  // Every file is built by now, so no tree is copied again: the values move out of it.
+  // (Resolving a reference reads only names, children and component types.)
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    for (const Node::Component& built : nodes[i]->components) {
-      PreparedComponent component;
+    Node& node = *nodes[i];
+    objects[i].components.reserve(node.components.size());
+    for (Node::Component& built : node.components) {
+      PreparedComponent& component = objects[i].components.emplace_back();
       component.type = built.type;
-      component.copiedFrom = built.copiedFrom;
-      component.copiedFromPath = built.copiedFromPath;
-      for (const Node::Field& source : built.fields) {
-        PreparedField field = source.field;
+      component.copiedFrom = std::move(built.copiedFrom);
+      component.copiedFromPath = std::move(built.copiedFromPath);
+      component.fields.reserve(built.fields.size());
+      for (Node::Field& source : built.fields) {
+        PreparedField& field = component.fields.emplace_back(std::move(source.field));
         if (field.desc->GetKind() == FieldDesc::Kind::ObjectRef)
           ResolveObjectRefs(field, source.anchor, built.type->Name() + "." + field.desc->Name(), indexOf);
-        component.fields.push_back(std::move(field));
       }
-      objects[i].components.push_back(std::move(component));
     }
   }
   return std::make_unique<Template>(entry.scene ? std::string() : entry.name, entry.file, std::move(objects));

@@ -92,7 +92,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings) : engine_(e
   settings_.maxSubsteps = std::max(settings_.maxSubsteps, 1);
   layerMasks_.fill(PhysicsLayer::kAllLayers);
 
-  configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contact manifolds and as many collision
+  // algorithms, 4.4 MB allocated and zeroed at start (14 ms of the page's start); the
+  // game has a few manifolds at once (a rag doll on the road a few dozen). Past the
+  // pools, Bullet takes them from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -11,11 +11,11 @@ bool Behaviour::IsActiveAndEnabled() const {
 }
 
 void Behaviour::SleepUntilWoken() {
-  if (updateState_ == UpdateState::listed) Object().GetScene().updaters_.Sleep(*this);
+  if (updateSlot_.state == SleepSlot::State::listed) Object().GetScene().updaters_.Sleep(*this, updateSlot_);
 }
 
 void Behaviour::WakeUp() {
-  if (updateState_ == UpdateState::sleeping) Object().GetScene().updaters_.Wake(*this);
+  if (updateSlot_.state == SleepSlot::State::sleeping) Object().GetScene().updaters_.Wake(*this, updateSlot_);
 }
 
 void Behaviour::StartRoutine(FrameRoutine routine) { Object().GetScene().StartRoutine(*this, std::move(routine)); }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <type_traits>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FrameRoutine.h"
+#include "engine/scene/SleepList.h"
 
 namespace engine {
 
@@ -30,6 +30,8 @@ class Behaviour : public Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnAnimatorIK(int /*layer*/) {}
+  // A behaviour with an IK pass of its own (HearsIk) was added to this object.
+  virtual void OnIkListenerAdded() {}
 
   // Runs routine (already at its first wait) until it ends or this behaviour's
   // object is destroyed.
@@ -39,8 +41,8 @@ class Behaviour : public Component {
   bool HasUpdate() const { return hasUpdate_; }
   template <class T>
   static constexpr bool kHasOwnUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
-  // Asleep: Update is not called until WakeUp (see UpdateList).
-  bool IsSleeping() const { return updateState_ == UpdateState::sleeping; }
+  // Asleep: Update is not called until WakeUp (see SleepList).
+  bool IsSleeping() const { return updateSlot_.state == SleepSlot::State::sleeping; }
 
   // Its class has an OnCollisionEnter of its own (known when it is added to an object):
   // the physics world looks for contacts between two bodies nothing pushes (static or
@@ -65,16 +67,13 @@ class Behaviour : public Component {
  private:
   friend class Scene;
   friend class SceneObject;
-  friend class UpdateList;
-  enum class UpdateState : std::uint8_t { none, listed, sleeping };
   bool hasUpdate_ = false;
-  UpdateState updateState_ = UpdateState::none;
-  std::uint64_t updateOrder_ = 0;
+  SleepSlot updateSlot_;  // its place in the scene's update walk
   bool hearsContacts_ = false;
   bool hearsIk_ = false;
   bool enabled_ = true;
   bool started_ = false;
-  std::size_t updateSlot_ = 0;
+  std::size_t behaviourSlot_ = 0;  // its place in the scene's list of behaviours
 };
 
 }  // namespace engine

@@ -33,10 +33,10 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::OnAttached(Component& component) {
   if (auto* behaviour = component.AsBehaviour()) {
-    behaviour->updateSlot_ = behaviours_.size();
+    behaviour->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
     unstarted_.push_back(behaviour);
-    if (behaviour->hasUpdate_) updaters_.Add(*behaviour);
+    if (behaviour->hasUpdate_) updaters_.Add(*behaviour, behaviour->updateSlot_);
   }
   if (constructionDepth_ > 0) {
     QueueWake(component.Object());
@@ -106,7 +106,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-  // Behaviours attached during the walk have not started: they are passed over.
+  // Behaviours attached during the walk have not started; the walk passes them over.
   updaters_.Walk([](Behaviour& behaviour) {
     if (behaviour.started_ && behaviour.IsActiveAndEnabled()) behaviour.Update();
   });
@@ -130,7 +130,6 @@ void Scene::FlushDestroyed() {
   // Squeezing walks every live object: only once the dead are as many as the living,
   // so a frame that destroys one food in a long level costs that food, not the level.
   if (deadObjectSlots_ * 2 > objects_.size() || deadBehaviourSlots_ * 2 > behaviours_.size()) Compact();
-  updaters_.SqueezeIfSparse();
   routines_.DropDeadOwners();
 }
 
@@ -153,8 +152,8 @@ void Scene::DeleteTree(SceneObject& root) {
     SceneObject* object = *it;
     for (const auto& component : object->components_) {
       if (auto* behaviour = component->AsBehaviour()) {
-        behaviours_[behaviour->updateSlot_] = nullptr;
-        updaters_.Remove(*behaviour);
+        behaviours_[behaviour->behaviourSlot_] = nullptr;
+        updaters_.Remove(*behaviour, behaviour->updateSlot_);
         ++deadBehaviourSlots_;
         if (!behaviour->started_) std::erase(unstarted_, behaviour);
       }
@@ -191,7 +190,7 @@ void Scene::Compact() {
   kept = 0;
   for (Behaviour* behaviour : behaviours_) {
     if (behaviour == nullptr) continue;
-    behaviour->updateSlot_ = kept;
+    behaviour->behaviourSlot_ = kept;
     behaviours_[kept++] = behaviour;
   }
   behaviours_.resize(kept);

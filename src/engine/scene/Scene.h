@@ -9,7 +9,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/UpdateList.h"
+#include "engine/scene/SleepList.h"
 
 namespace engine {
 
@@ -116,7 +116,8 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::size_t liveObjects_ = 0;
   std::vector<Behaviour*> behaviours_;
-  UpdateList updaters_;  // the behaviours RunUpdates calls
+  // The behaviours RunUpdates calls: those with an Update of their own, awake.
+  SleepList<Behaviour> updaters_;
   std::vector<Behaviour*> unstarted_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   RoutineScheduler routines_;

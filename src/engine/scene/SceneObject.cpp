@@ -40,6 +40,12 @@ void SceneObject::EmptyAllHandles() {
   for (const auto& component : components_) component->EmptyHandles();
 }
 
+void SceneObject::TellIkListenerAdded(const Behaviour& added) {
+  for (const auto& component : components_)
+    if (Behaviour* behaviour = component->AsBehaviour(); behaviour != nullptr && behaviour != &added)
+      behaviour->OnIkListenerAdded();
+}
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -54,6 +54,9 @@ class SceneObject final : public Tracked {
       hearsContacts_ |= ref.Behaviour::hearsContacts_;
     }
     Attach(std::move(component));
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      if (ref.Behaviour::hearsIk_) TellIkListenerAdded(ref);
+    }
     return ref;
   }
 
@@ -99,6 +102,7 @@ class SceneObject final : public Tracked {
   bool DeletesQuietly() const;
   // Handles to the object, its transform and its components read as empty from now on.
   void EmptyAllHandles();
+  void TellIkListenerAdded(const Behaviour& added);
   void OnParentChanged();
   void RefreshActiveInHierarchy();
 

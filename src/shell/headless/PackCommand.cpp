@@ -5,8 +5,11 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/content/ContentPack.h"
+#include "engine/content/JsonText.h"
 #include "game/GameContent.h"
 
 namespace leveltools {
@@ -64,7 +67,19 @@ int RunPack(const std::vector<std::string>& args) {
     std::fprintf(stderr, "roadfill pack: the content below %s was refused; nothing written\n", content.c_str());
     return 1;
   }
-  if (!WriteWhole(out, engine::PackContentFiles(tree.files))) {
+  // Packed without the layout's whitespace; each text still parses to the same JSON.
+  std::vector<engine::ContentFile> files = tree.files;
+  for (engine::ContentFile& file : files) {
+    std::string compact = engine::CompactJsonText(file.text);
+    std::string error;
+    if (engine::ParseJsonText(compact, error) != engine::ParseJsonText(file.text, error)) {
+      std::fprintf(stderr, "roadfill pack: %s reads otherwise without its whitespace; nothing written\n",
+                   file.shownPath.c_str());
+      return 1;
+    }
+    file.text = std::move(compact);
+  }
+  if (!WriteWhole(out, engine::PackContentFiles(files))) {
     std::fprintf(stderr, "roadfill pack: cannot write %s\n", out.c_str());
     return 2;
   }

@@ -70,4 +70,37 @@ TEST(Animator, BehavioursOnItsObjectGetTheIkPassEveryFrame) {
   EXPECT_EQ(ik.layers.size(), 3u);
 }
 
+// An animator with nothing to do sleeps through the animation phase; whatever could give
+// it something to do wakes it, and it then does exactly what it would have done awake.
+TEST(Animator, AnIdleAnimatorSleepsUntilSomethingIsAskedOfIt) {
+  TestWorld world;
+  engine::SceneObject& root = world.Create("blob");
+  engine::Transform& body = world.Create("Body", &root).GetTransform();
+  Animator& animator = root.AddComponent<Animator>();
+  animator.AddClip(Squash());
+  world.Step();
+  EXPECT_TRUE(animator.IsSleeping());
+
+  animator.SetTrigger("Blob");  // a trigger: its clip plays from the next phase on
+  EXPECT_FALSE(animator.IsSleeping());
+  world.Step(1, 0.25);
+  EXPECT_FLOAT_EQ(body.LocalScale().y, 0.75f);
+  world.Step(4, 0.25);
+  EXPECT_FLOAT_EQ(body.LocalScale().y, 1.0f);
+  EXPECT_TRUE(animator.IsSleeping()) << "the clip has ended";
+
+  // An IK weight set from outside a pass is cleared by the next evaluation, as ever.
+  animator.SetIKPositionWeight(engine::AvatarIKGoal::LeftHand, 1.0f);
+  EXPECT_FALSE(animator.IsSleeping());
+  world.Step();
+  EXPECT_EQ(animator.IKGoal(engine::AvatarIKGoal::LeftHand).positionWeight, 0.0f);
+  EXPECT_TRUE(animator.IsSleeping());
+
+  // A behaviour with an IK pass added later gets its pass every frame.
+  IkListener& ik = root.AddComponent<IkListener>();
+  EXPECT_FALSE(animator.IsSleeping());
+  world.Step(2);
+  EXPECT_EQ(ik.layers, (std::vector<int>{0, 0}));
+}
+
 }  // namespace

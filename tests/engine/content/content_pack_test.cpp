@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "engine/content/ContentDirectory.h"
 #include "engine/content/ContentPack.h"
+#include "engine/content/JsonText.h"
 #include "game/GameContent.h"
 #include "shell/headless/PackCommand.h"
 
@@ -127,6 +128,29 @@ TEST(ContentPack, AMissingPackOrSceneIsAProblemOfItsOwn) {
   ASSERT_EQ(noScene.problems.size(), 1u);
   EXPECT_EQ(noScene.problems[0].file, (dir / "content" / "scene.json").generic_string());
   EXPECT_EQ(noScene.problems[0].message, "cannot read the scene file: the content pack holds none");
+}
+
+TEST(PackCommand, PacksEachTextWithoutItsLayoutAndTheSameJson) {
+  // Whitespace goes between tokens only: inside strings, spaces and escapes stay.
+  EXPECT_EQ(engine::CompactJsonText("{ \"a b\" : \"x \\\" y\\\\\",\n\t\"c\": [ 1 ,\r\n 2.50 ] }"),
+            "{\"a b\":\"x \\\" y\\\\\",\"c\":[1,2.50]}");
+  TempDir dir;
+  ASSERT_EQ(leveltools::RunPack({"--content", kShipped.string(), "--out", (dir / "content.pack").string()}), 0);
+  const engine::ContentTreeRead packed = engine::ReadContentPack(dir / "content.pack");
+  const engine::ContentTreeRead folder = engine::ReadContentDirectory(kShipped);
+  ASSERT_TRUE(packed.problems.empty());
+  ASSERT_EQ(packed.files.size(), folder.files.size());
+  std::size_t packedBytes = 0, folderBytes = 0;
+  for (std::size_t i = 0; i < folder.files.size(); ++i) {
+    std::string error;
+    EXPECT_EQ(engine::ParseJsonText(packed.files[i].text, error), engine::ParseJsonText(folder.files[i].text, error))
+        << folder.files[i].treePath;
+    EXPECT_EQ(packed.files[i].text.find('\n'), std::string::npos) << folder.files[i].treePath;
+    packedBytes += packed.files[i].text.size();
+    folderBytes += folder.files[i].text.size();
+  }
+  EXPECT_LT(packedBytes, folderBytes * 3 / 4);
+  EXPECT_EQ(ProblemsOf(packed), "");
 }
 
 TEST(PackCommand, BrokenContentIsRefusedAndNothingIsWritten) {

@@ -42,7 +42,7 @@ struct Three {
 
 using Names = std::vector<std::string>;
 
-TEST(UpdateList, ASleeperIsSkippedAndWakesAtItsOwnPlace) {
+TEST(SleepingBehaviours, ASleeperIsSkippedAndWakesAtItsOwnPlace) {
   Three t;
   EXPECT_EQ(t.Frame(), (Names{"a", "b", "c"}));
   t.b.Sleep();
@@ -59,7 +59,7 @@ TEST(UpdateList, ASleeperIsSkippedAndWakesAtItsOwnPlace) {
 }
 
 // Within a walk the order stays as if the sleeper had been visited and done nothing.
-TEST(UpdateList, SleepingAndWakingDuringTheWalk) {
+TEST(SleepingBehaviours, SleepingAndWakingDuringTheWalk) {
   {
     Three t;  // sleeping in its own Update: the next one still runs this frame
     t.Frame();
@@ -98,7 +98,7 @@ TEST(UpdateList, SleepingAndWakingDuringTheWalk) {
   }
 }
 
-TEST(UpdateList, DestroyedSleepersAndWakersLeaveNoTrace) {
+TEST(SleepingBehaviours, DestroyedSleepersAndWakersLeaveNoTrace) {
   Three t;
   t.Frame();
   t.a.Sleep();
