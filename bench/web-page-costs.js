@@ -10,6 +10,12 @@
 //              the navigation's start to the first drawn frame, and to the first paint
 //              (the loading screen); when the code started, what the WebGL context
 //              and the renderer took after that, and the content's boot
+//   p99        (only when asked) what the replay's slowest frames are: the slowest
+//              hundredth of each of two runs (frame index and µs of logic + physics) and
+//              the frames slow in both; and from a third run traced by Chromium, its
+//              animation frames' wall and main-thread CPU times (p50, p99: a frame whose
+//              wall time is far over its CPU time waited for the CPU, not for the game)
+//              and the garbage collections inside and outside them
 // The pages are served cross-origin isolated from 127.0.0.1, so performance.now reads to
 // a few microseconds (it reads to 100 otherwise), and each page opens in a fresh
 // browser context: nothing is cached from the run before.
@@ -30,7 +36,7 @@ const CHROMIUM_ARGS = [...ANGLE_ARGS, '--disable-background-networking', '--disa
 const phone = (dpr) => ({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: dpr });
 
 const [pageDir, replayFile, drawnArg, ...parts] = process.argv.slice(2);
-const wanted = (part) => parts.length === 0 || parts.includes(part);
+const wanted = (part) => (parts.length === 0 ? part !== 'p99' : parts.includes(part));
 if (!pageDir || !replayFile) {
   console.error('usage: web-page-costs.js PAGE_DIR REPLAY_FILE [DRAWN_FRAMES]');
   process.exit(2);
@@ -79,6 +85,47 @@ async function firstFrame(browser, url, file, dpr) {
   return figures;
 }
 
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length === 0 ? 0 : sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+};
+
+// The slowest frames of two runs of the replay, and a third run's animation frames and
+// garbage collections as Chromium's trace tells them.
+async function p99Frames(browser, url) {
+  const runs = [];
+  for (let i = 0; i < 2; ++i)
+    runs.push((await replayCosts(browser, url, '&render=off', (s) => s.replayDone === true)).slowest);
+  const slowIn = runs.map((run) => new Set(run.map(([frame]) => frame)));
+  const repeated = [...slowIn[0]].filter((frame) => slowIn[1].has(frame));
+
+  const { context, page } = await openPage(browser, 3, url + 'roadfill.html?replay&frame-costs&render=off', true);
+  const tracePath = path.join(require('os').tmpdir(), 'roadfill-p99-trace-' + process.pid + '.json');
+  await browser.startTracing(page, { path: tracePath, categories: ['devtools.timeline', 'disabled-by-default-v8.gc'] });
+  await waits.waitForState(page, 'the replay', (s) => s.replayDone === true, waits.LIMITS.level);
+  await browser.stopTracing();
+  await context.close();
+  const trace = JSON.parse(fs.readFileSync(tracePath, 'utf8'));
+  fs.unlinkSync(tracePath);
+  const events = trace.traceEvents || trace;
+  const frames = events.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X' && e.tdur !== undefined);
+  const thread = (e) => e.pid + ':' + e.tid;
+  const main = frames.length > 0 ? thread(frames[0]) : '';
+  const gcs = events.filter((e) => (e.name === 'MinorGC' || e.name === 'MajorGC') && e.ph === 'X' && thread(e) === main);
+  const inFrames = gcs.filter((g) => frames.some((f) => g.ts >= f.ts && g.ts <= f.ts + f.dur)).length;
+  const ms = (list, key) => list.map((e) => e[key] / 1000);
+  return {
+    slowest: runs,
+    slowInBoth: repeated,
+    animationFrames: {
+      count: frames.length,
+      wallMs: { p50: percentile(ms(frames, 'dur'), 50), p99: percentile(ms(frames, 'dur'), 99) },
+      cpuMs: { p50: percentile(ms(frames, 'tdur'), 50), p99: percentile(ms(frames, 'tdur'), 99) },
+    },
+    garbageCollections: { inAnimationFrames: inFrames, outside: gcs.length - inFrames },
+  };
+}
+
 async function main() {
   const { server, url } = await serve(pageDir, '127.0.0.1', 0, { isolated: true });
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
@@ -87,6 +134,7 @@ async function main() {
     if (wanted('replay')) result.replay = await replayCosts(browser, url, '&render=off', (s) => s.replayDone === true);
     if (wanted('drawn'))
       result.drawn = await replayCosts(browser, url, '', (s) => s.frameCosts && s.frameCosts.frames >= drawnFrames);
+    if (wanted('p99')) result.p99 = await p99Frames(browser, url);
     if (wanted('firstFrame')) {
       result.firstFrame = {};
       for (const file of ['roadfill.html', 'roadfill-ad.html']) {

@@ -63,9 +63,29 @@ std::string FrameCosts::ToJson() const {
     render.push_back(frame.render);
     whole.push_back(frame.Whole());
   }
+  std::string slowest;
+  for (std::size_t index : SlowestFrames()) {
+    char pair[48];
+    std::snprintf(pair, sizeof pair, "%s[%zu,%.0f]", slowest.empty() ? "" : ",", index,
+                  static_cast<double>(frames_[index].logic + frames_[index].physics));
+    slowest += pair;
+  }
   return "{\"frames\":" + std::to_string(seen_) + ",\"logic\":" + Summary(std::move(logic)) +
          ",\"physics\":" + Summary(std::move(physics)) + ",\"logicAndPhysics\":" + Summary(std::move(game)) +
-         ",\"render\":" + Summary(std::move(render)) + ",\"frame\":" + Summary(std::move(whole)) + "}";
+         ",\"render\":" + Summary(std::move(render)) + ",\"frame\":" + Summary(std::move(whole)) + ",\"slowest\":[" +
+         slowest + "]}";
+}
+
+std::vector<std::size_t> FrameCosts::SlowestFrames() const {
+  std::vector<std::size_t> order(frames_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const std::size_t count = std::min(order.size(), std::max<std::size_t>(1, order.size() / 100));
+  const auto cost = [this](std::size_t i) { return frames_[i].logic + frames_[i].physics; };
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(),
+                    [&](std::size_t a, std::size_t b) { return cost(a) > cost(b) || (cost(a) == cost(b) && a < b); });
+  order.resize(count);
+  std::sort(order.begin(), order.end());
+  return order;
 }
 
 }  // namespace engine

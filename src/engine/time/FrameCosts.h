@@ -34,8 +34,14 @@ class FrameCosts final : public FramePhaseObserver {
   const std::vector<Frame>& Frames() const { return frames_; }
   std::size_t FramesSeen() const { return seen_; }
 
+  // The kept frames (their indices, from 0) whose logic and physics took the most: the
+  // slowest hundredth, at least one, in frame order. Whether the same frames are slow
+  // run after run tells the game's own slow frames from the machine's.
+  std::vector<std::size_t> SlowestFrames() const;
+
   // {"frames":N,"logic":{"mean":..,"p50":..,"p99":..,"max":..},"physics":{...},
-  //  "logicAndPhysics":{...},"render":{...},"frame":{...}}, in µs; all zeros before the first frame.
+  //  "logicAndPhysics":{...},"render":{...},"frame":{...},"slowest":[[index,µs],...]}, in
+  //  µs; all zeros (and no slowest) before the first frame.
   std::string ToJson() const;
 
  private:

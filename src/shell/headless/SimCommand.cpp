@@ -94,7 +94,8 @@ const OptionTable<SimOptions>& Options() {
        Switch(&SimOptions::stats)},
       {"--frame-costs", nullptr,
        "print at exit one JSON line of what the run's frames cost on this machine: logic, physics and render, "
-       "mean, p50, p99 and max in microseconds (the page's ?frame-costs gives the same figures)",
+       "mean, p50, p99 and max in microseconds, and the slowest hundredth of the frames (the page's ?frame-costs "
+       "gives the same figures)",
        Switch(&SimOptions::frameCosts)},
       {"--real-time", nullptr,
        "run one frame each frame time of the wall clock, as a screen would (the frames' costs are then those of a "

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/time/FrameCosts.h"
@@ -68,6 +69,20 @@ TEST(FrameCosts, ALongRunKeepsABoundedListButCountsEveryFrame) {
   for (std::size_t i = 0; i < engine::FrameCosts::kMaxKeptFrames + 5; ++i) RunPhases(costs);
   EXPECT_EQ(costs.Frames().size(), engine::FrameCosts::kMaxKeptFrames);
   EXPECT_EQ(costs.FramesSeen(), engine::FrameCosts::kMaxKeptFrames + 5);
+}
+
+TEST(FrameCosts, TheSlowestHundredthOfTheFramesIsNamed) {
+  engine::FrameCosts costs;
+  EXPECT_TRUE(costs.SlowestFrames().empty());
+  EXPECT_EQ(costs.ToJson().find("\"slowest\":[]"), costs.ToJson().size() - 13);
+  // 300 frames, three of them far slower than the rest: those three, in frame order.
+  for (int frame = 0; frame < 300; ++frame) {
+    const bool slow = frame == 7 || frame == 150 || frame == 299;
+    RunPhases(costs, frame == 150 ? FramePhase::physics : FramePhase::updates,
+              std::chrono::milliseconds(slow ? 20 : 0));
+  }
+  EXPECT_EQ(costs.SlowestFrames(), (std::vector<std::size_t>{7, 150, 299}));
+  EXPECT_NE(costs.ToJson().find("\"slowest\":[[7,"), std::string::npos) << costs.ToJson();
 }
 
 TEST(FrameCosts, TheEngineFramesAreMeasuredPhaseByPhase) {
