@@ -4,6 +4,8 @@
 // a level: destroying the field.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -63,10 +65,15 @@ void BM_FieldInit1000Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldInit1000Rows)->Unit(benchmark::kMillisecond);
 
-// Leaving the level: the field and everything it made go at the end of the frame.
+// Leaving the level: the field and everything it made go at the end of the frame (the
+// time measured); the memory of its plain pieces is freed over the frames after
+// (late_frames of them; late_frame_us, the dearest of them, a mean over the iterations;
+// not in the time).
 void BM_FieldDestroy1000Rows(benchmark::State& state) {
   engine::Log::SetMinLevel(engine::LogLevel::Warning);
   const engine::TemplateRef<Field> level(Content().Library().FindTemplate("long_level"));
+  double lateWorstSum = 0.0;  // each iteration's dearest later frame, summed
+  int lateFrames = 0, iterations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Tools::SingletonRecords::ResetAllForTests();
@@ -79,9 +86,22 @@ void BM_FieldDestroy1000Rows(benchmark::State& state) {
     engine->GetScene().FlushDestroyed();
 
     state.PauseTiming();
+    lateFrames = 0;
+    double lateWorst = 0.0;
+    while (engine->GetScene().LateDeletesLeft() > 0) {
+      const auto t0 = std::chrono::steady_clock::now();
+      engine->GetScene().FlushDestroyed();  // one later frame's share
+      const auto t1 = std::chrono::steady_clock::now();
+      lateWorst = std::max(lateWorst, std::chrono::duration<double, std::micro>(t1 - t0).count());
+      ++lateFrames;
+    }
+    lateWorstSum += lateWorst;
+    ++iterations;
     engine.reset();
     state.ResumeTiming();
   }
+  state.counters["late_frames"] = lateFrames;
+  state.counters["late_frame_us"] = iterations > 0 ? lateWorstSum / iterations : 0.0;
 }
 BENCHMARK(BM_FieldDestroy1000Rows)->Unit(benchmark::kMillisecond);
 

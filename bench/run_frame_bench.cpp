@@ -12,6 +12,10 @@
 // frame to the finish): logic_us, physics_us, frame_us (their sum), p50_frame_us, p99_frame_us and
 // worst_frame_us; end_* over the frames from the finish to the end screen's tap;
 // build_frame_us and teardown_frame_us, the frames that build and destroy the field;
+// between_frames_worst_us, the dearest frame after the level before's teardown until the
+// build; run_start_worst_us, the dearest of the run's first 30 frames (they free what the
+// teardown left to delete late); level_change_worst_us, the dearest of all those (worst
+// over the iterations, the others are means);
 // bot_us, what the bot spends deciding each frame's pointer (not part of the frame).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -159,6 +163,7 @@ struct LevelRun {
   std::string error;
   game::Outcome outcome;
   FrameSplit build, teardown;
+  PhaseSums between;  // the frames after the level before's teardown, until the build frame
   PhaseSums run, end;
   double bot = 0.0;             // µs over the run, deciding the pointer
   std::size_t objects = 0;      // in the scene at the finish
@@ -185,6 +190,8 @@ LevelRun PlayOnce(game::GameSession& session, game::Bot& bot, game::OutcomeWatch
           result.build = split;
           built = field;
           stage = Stage::running;
+        } else {
+          result.between.Add(split);
         }
         break;
       case Stage::running: {
@@ -254,6 +261,10 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   LevelRun last;
   PhaseSums run, end;
   double build = 0.0, teardown = 0.0, bot = 0.0, awake = 0.0;
+  // The dearest frame of a level change: the teardown, the frames between, the build and
+  // the run's first frames (which free what the teardown left to delete late).
+  double changeWorst = 0.0, betweenWorst = 0.0, runStartWorst = 0.0;
+  constexpr std::size_t kRunStartFrames = 30;
   int iterations = 0;
   for (auto _ : state) {
     last = PlayLevel(level.text, StepTimed);
@@ -278,6 +289,10 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
     end.physics += last.end.physics;
     build += last.build.Total();
     teardown += last.teardown.Total();
+    betweenWorst = std::max(betweenWorst, last.between.worst);
+    for (std::size_t i = 0; i < std::min(kRunStartFrames, last.run.totals.size()); ++i)
+      runStartWorst = std::max(runStartWorst, last.run.totals[i]);
+    changeWorst = std::max({changeWorst, betweenWorst, runStartWorst, last.build.Total(), last.teardown.Total()});
     bot += last.bot;
     awake += last.awakeSum;
     ++iterations;
@@ -302,6 +317,9 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   state.counters["end_physics_us"] = end.MeanPhysics();
   state.counters["build_frame_us"] = build / iterations;
   state.counters["teardown_frame_us"] = teardown / iterations;
+  state.counters["between_frames_worst_us"] = betweenWorst;
+  state.counters["run_start_worst_us"] = runStartWorst;
+  state.counters["level_change_worst_us"] = changeWorst;
   state.counters["bot_us"] = run.frames > 0 ? bot / run.frames : 0.0;
   state.counters["run_frames"] = last.run.frames;
   state.counters["end_frames"] = last.end.frames;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/content/ComponentFields.h"
@@ -20,6 +21,7 @@ class ComponentRegistry {
   ComponentType& Register(std::string name) {
     auto type = std::make_unique<ComponentType>(
         name, typeid(T), [](SceneObject& object) -> Component& { return object.AddComponent<T>(); });
+    if constexpr (std::is_base_of_v<Behaviour, T>) type->MarkBehaviour();
     ComponentFields<T> fields(*type);
     if constexpr (requires { T::DescribeFields(fields); }) T::DescribeFields(fields);
     return Add(std::move(type));

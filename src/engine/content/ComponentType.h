@@ -57,6 +57,9 @@ class ComponentType {
   const std::string& Name() const { return name_; }
   std::type_index Type() const { return type_; }
   Component& Create(SceneObject& object) const { return create_(object); }
+  // The type is a behaviour: game code that runs (set by ComponentRegistry::Register).
+  bool IsBehaviour() const { return behaviour_; }
+  void MarkBehaviour() { behaviour_ = true; }
 
   FieldDesc& AddField(std::unique_ptr<FieldDesc> field);
   const FieldDesc* FindField(std::string_view name) const;
@@ -69,6 +72,7 @@ class ComponentType {
   std::string name_;
   std::type_index type_;
   Factory create_;
+  bool behaviour_ = false;
   std::vector<std::unique_ptr<FieldDesc>> fields_;
   std::vector<Check> checks_;
 };

@@ -42,6 +42,16 @@ Mat4 Template::ObjectToWorld(int object) const {
 
 SceneObject& Template::Instantiate(Scene& scene) const { return *Build(scene, nullptr); }
 
+SceneObject& Template::Instantiate(Scene& scene, Transform& parent, Vec3 at) const {
+  const Placement placement{&parent, at};
+  return *Build(scene, nullptr, &placement);
+}
+
+SceneObject& Template::InstantiateAsleep(Scene& scene, Vec3 at) const {
+  const Placement placement{nullptr, at, true};
+  return *Build(scene, nullptr, &placement);
+}
+
 std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
   std::vector<SceneObject*> roots;
   Build(scene, &roots);
@@ -61,7 +71,7 @@ struct BuildLists {
 
 }  // namespace
 
-SceneObject* Template::Build(Scene& scene, std::vector<SceneObject*>* roots) const {
+SceneObject* Template::Build(Scene& scene, std::vector<SceneObject*>* roots, const Placement* placement) const {
   static BuildLists shared;
   BuildLists own;
   BuildLists& lists = shared.inUse ? own : shared;
@@ -77,11 +87,24 @@ SceneObject* Template::Build(Scene& scene, std::vector<SceneObject*>* roots) con
       const PreparedObject& prepared = objects_[i];
       Transform* parent =
           prepared.parent >= 0 ? &made[static_cast<std::size_t>(prepared.parent)]->GetTransform() : nullptr;
-      SceneObject& object = scene.CreateObject(prepared.name, parent);
+      const bool placed = parent == nullptr && placement != nullptr;
+      SceneObject& object = scene.CreateObject(prepared.name, placed ? placement->parent : parent);
       Transform& transform = object.GetTransform();
-      transform.SetLocalPosition(prepared.position);
-      transform.SetLocalRotation(prepared.rotation);
-      transform.SetLocalScale(prepared.scale);
+      if (placed && placement->parent == nullptr) {
+        transform.SetLocalPosition(placement->at);
+        transform.SetLocalRotation(prepared.rotation);
+        transform.SetLocalScale(prepared.scale);
+        if (placement->asleep) object.SetActive(false);
+      } else if (placed) {
+        // The same sums as Transform::SetParent keeping the world placement.
+        transform.SetLocalScale(prepared.scale / placement->parent->LossyScale());
+        transform.SetRotation(prepared.rotation);
+        transform.SetPosition(placement->at);
+      } else {
+        transform.SetLocalPosition(prepared.position);
+        transform.SetLocalRotation(prepared.rotation);
+        transform.SetLocalScale(prepared.scale);
+      }
       if (!prepared.active) object.SetActive(false);
       object.ReserveComponents(prepared.components.size());
       for (const PreparedComponent& component : prepared.components)

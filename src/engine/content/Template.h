@@ -2,6 +2,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ class ComponentType;
 class FieldDesc;
 class Scene;
 class SceneObject;
+class Transform;
 
 // Where a value was written, for problems found after reading (links, checks).
 struct ContentPlace {
@@ -81,21 +83,47 @@ class Template {
   const PreparedComponent* RootComponent(std::type_index type) const { return FindComponent(0, type); }
   // World placement of object index when the template stands at its own placement.
   Mat4 ObjectToWorld(int object) const;
+  // What TemplateRenderBounds read from the template as its content wrote it, kept
+  // before the load merges its looks into other meshes (MergeRigidLooks).
+  const std::optional<Aabb>& WrittenRenderBounds() const { return writtenRenderBounds_; }
+  void KeepWrittenRenderBounds(std::optional<Aabb> bounds) {
+    writtenRenderBounds_ = bounds;
+    renderBoundsKept_ = true;
+  }
+  bool RenderBoundsKept() const { return renderBoundsKept_; }
 
   // Builds a fresh copy in scene at the template's own placement, with no parent.
   // Every object and component exists and every reference points into the copy
   // before the first Awake runs. Returns the (first) root.
   SceneObject& Instantiate(Scene& scene) const;
+  // Builds a copy as a child of parent, its root standing at world position `at` with
+  // the template's own rotation and scale kept in the world: where a copy made at the
+  // root, moved there and adopted keeping its world placement ends up, but placed
+  // before it wakes, so what files itself by place on waking (a renderer) is filed once,
+  // where it stays. The road lays thousands of copies so.
+  SceneObject& Instantiate(Scene& scene, Transform& parent, Vec3 at) const;
+  // Builds a copy at the root standing at world position `at`, its root switched off
+  // before anything in it wakes: a copy made ahead of its use (nothing in it wakes,
+  // draws or is found until it is adopted and switched on).
+  SceneObject& InstantiateAsleep(Scene& scene, Vec3 at) const;
   // Every root (the scene template has several).
   std::vector<SceneObject*> InstantiateAll(Scene& scene) const;
 
  private:
-  // Builds the copy; the roots go to roots when it is given. Returns the first root.
-  SceneObject* Build(Scene& scene, std::vector<SceneObject*>* roots) const;
+  struct Placement {
+    Transform* parent;  // nullptr: at the root
+    Vec3 at;
+    bool asleep = false;
+  };
+  // Builds the copy; the roots go to roots when it is given, and stand at `placement`
+  // when it is given. Returns the first root.
+  SceneObject* Build(Scene& scene, std::vector<SceneObject*>* roots, const Placement* placement = nullptr) const;
 
   std::string name_;
   std::string file_;
   std::vector<PreparedObject> objects_;
+  std::optional<Aabb> writtenRenderBounds_;
+  bool renderBoundsKept_ = false;
 };
 
 }  // namespace engine

@@ -37,6 +37,16 @@ class TemplateRef {
       return root.GetComponent<T>();
   }
 
+  // A fresh copy under parent, standing at world position `at` (Template::Instantiate).
+  T* Instantiate(Scene& scene, Transform& parent, Vec3 at) const {
+    if (!IsSet()) return nullptr;
+    SceneObject& root = template_->Instantiate(scene, parent, at);
+    if constexpr (std::is_same_v<T, SceneObject>)
+      return &root;
+    else
+      return root.GetComponent<T>();
+  }
+
   // The value the template's content gives field `name` of its root T, or nullptr when
   // the content leaves that field at its default. Reads the template, not a copy.
   template <class V>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace engine {
 
@@ -33,6 +34,15 @@ class Tracked {
     if (life_ == nullptr) life_ = NewLife(this);
     ++life_->refs;
     return life_;
+  }
+
+  // Every handle reads as empty from now on, while the target is still whole: what the
+  // destructor does, done ahead of it (the scene deletes some destroyed objects frames
+  // after their destruction).
+  void EmptyHandles() const {
+    if (life_ == nullptr) return;
+    life_->target = nullptr;
+    Release(std::exchange(life_, nullptr));
   }
 
   static void Release(LifeBlock* block) {

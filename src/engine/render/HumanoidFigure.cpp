@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <string>
 
 #include "engine/animation/HumanBones.h"
 #include "engine/scene/SceneObject.h"
@@ -265,6 +267,28 @@ std::optional<HumanoidFigure::Built> HumanoidFigure::Build(const Transform& spac
   }
   rig.front = glm::normalize(Vec3(toSpace * Vec4(root.Rotation() * Vec3(0, 0, 1), 0.0f)));
 
+  // Every level makes the same character in the same pose: the body is made once for
+  // the same bones, front and proportions (all it is made from) and shared while in use.
+  static std::mutex memoMutex;
+  static std::string memoKey;
+  static std::weak_ptr<const SkinnedMesh> memoMesh;
+  std::string key;
+  auto add = [&key](const void* data, std::size_t size) { key.append(static_cast<const char*>(data), size); };
+  for (const Mat4& pose : mesh->bindPoses) add(&pose, sizeof pose);
+  add(&rig.front, sizeof rig.front);
+  add(&proportions.torso, sizeof proportions.torso);
+  add(&proportions.belly, sizeof proportions.belly);
+  add(&proportions.arm, sizeof proportions.arm);
+  add(&proportions.leg, sizeof proportions.leg);
+  add(&proportions.chunky, sizeof proportions.chunky);
+  add(&proportions.segments, sizeof proportions.segments);
+  const std::lock_guard lock(memoMutex);
+  if (key == memoKey)
+    if (std::shared_ptr<const SkinnedMesh> made = memoMesh.lock()) {
+      built.mesh = std::move(made);
+      return built;
+    }
+
   const int segments = std::max(proportions.segments, 6);
   const std::vector<Tube> slim = Body(rig, proportions, 0.0f, 0.0f);
   std::vector<Vec3> base, fat, chunky;
@@ -299,6 +323,8 @@ std::optional<HumanoidFigure::Built> HumanoidFigure::Build(const Transform& spac
     mesh->influences.push_back(influence(tube.back()));
   }
   mesh->base = Mesh(std::move(base), baseNormals, std::move(indices));
+  memoKey = std::move(key);
+  memoMesh = mesh;
   built.mesh = std::move(mesh);
   return built;
 }

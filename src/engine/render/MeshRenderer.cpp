@@ -88,6 +88,7 @@ void MeshRenderer::DescribeFields(ComponentFields<MeshRenderer>& fields) {
 }
 
 std::optional<Aabb> TemplateRenderBounds(const Template& source) {
+  if (source.RenderBoundsKept()) return source.WrittenRenderBounds();
   const auto objects = source.Objects();
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const PreparedComponent* renderer = source.FindComponent(static_cast<int>(i), typeid(MeshRenderer));

@@ -52,6 +52,8 @@ class MeshRenderer final : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+  // It leaves the renderer grid in OnDestroy; the rest is its own memory.
+  bool DeletesQuietly() const override { return true; }
 
   static void DescribeFields(ComponentFields<MeshRenderer>& fields);
 
@@ -71,7 +73,8 @@ class MeshRenderer final : public Component {
 
 // World-space render bounds of a template's first renderer with a mesh (root first,
 // then its children in order), as the template stands at its own placement; read from
-// the template's data, nothing is instantiated. nullopt when it has none.
+// the template's data, nothing is instantiated. nullopt when it has none. The meshes as
+// the content wrote them: the load's merging of looks does not change the answer.
 std::optional<Aabb> TemplateRenderBounds(const Template& source);
 
 }  // namespace engine

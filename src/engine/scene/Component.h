@@ -25,6 +25,11 @@ class Component : public Tracked {
 
   bool IsDying() const override;
 
+  // Its destructor touches nothing but the component's own memory (what it shares with
+  // the rest of the game it let go in OnDestroy), so its object may be deleted frames
+  // after it was destroyed (Scene::FlushDestroyed). False unless a kind says otherwise.
+  virtual bool DeletesQuietly() const { return false; }
+
   // This component as a behaviour, or nullptr: the scene asks it of every component it
   // attaches and deletes (thousands at a level change), cheaper than a dynamic_cast.
   virtual Behaviour* AsBehaviour() { return nullptr; }

@@ -26,6 +26,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   ref.slot_ = objects_.size();
   objects_.push_back(std::move(object));
   ++liveObjects_;
+  ++createdThisFrame_;
   if (parent != nullptr) ref.GetTransform().SetParent(parent, false);
   return ref;
 }
@@ -117,6 +118,9 @@ void Scene::ResumeTimeWaits() { routines_.ResumeTimeWaits(clock_.Now(), clock_.F
 void Scene::ResumeEndOfFrame() { routines_.ResumeEndOfFrame(clock_.Now(), clock_.Frame()); }
 
 void Scene::FlushDestroyed() {
+  // What earlier frames left to delete late, before this frame's own.
+  if (createdThisFrame_ < kBusyFrameObjects) DeleteLate(kLateDeletesPerFrame);
+  createdThisFrame_ = 0;
   // OnDestroy may destroy more objects; they go in the same flush.
   while (!destroyQueue_.empty()) {
     std::vector<Ref<SceneObject>> roots;
@@ -158,7 +162,21 @@ void Scene::DeleteTree(SceneObject& root) {
     std::unique_ptr<SceneObject> owned = std::move(objects_[object->slot_]);
     --liveObjects_;
     ++deadObjectSlots_;
-    owned.reset();
+    if (owned->DeletesQuietly()) {
+      owned->EmptyAllHandles();
+      lateDeletes_.push_back(std::move(owned));
+    } else {
+      owned.reset();
+    }
+  }
+}
+
+void Scene::DeleteLate(std::size_t most) {
+  const std::size_t end = std::min(lateDeletes_.size(), lateDeleted_ + most);
+  for (; lateDeleted_ < end; ++lateDeleted_) lateDeletes_[lateDeleted_].reset();
+  if (lateDeleted_ == lateDeletes_.size()) {
+    lateDeletes_.clear();
+    lateDeleted_ = 0;
   }
 }
 
@@ -194,6 +212,7 @@ void Scene::Clear() {
   for (auto& object : objects_)
     if (object && object->GetTransform().Parent() == nullptr) Destroy(*object);
   FlushDestroyed();
+  DeleteLate(lateDeletes_.size());
   routines_.Clear();
 }
 

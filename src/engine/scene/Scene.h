@@ -20,7 +20,9 @@ class FrameClock;
 // Destruction is deferred: Destroy marks an object and its subtree, which from then
 // on get no Start, Update or routine resumption and are skipped by searches; they are
 // deleted at the end of the frame (FlushDestroyed), after the end-of-frame routines.
-// Handles to them read as empty from that point.
+// Handles to them read as empty from that point. Objects whose components all delete
+// quietly (plain looks: the road's thousands of pieces) leave the scene there too, but
+// their memory is freed over the next frames, a bounded number a frame.
 class Scene {
  public:
   explicit Scene(FrameClock& clock);
@@ -69,6 +71,12 @@ class Scene {
   // First live object with this name, active or not.
   SceneObject* Find(std::string_view name) const;
   std::size_t ObjectCount() const { return liveObjects_; }
+  // Destroyed objects whose memory is still to be freed over the next frames.
+  std::size_t LateDeletesLeft() const { return lateDeletes_.size() - lateDeleted_; }
+  // How many of them a frame frees at most; none in a frame that made this many objects
+  // or more (a level's build), which has work enough.
+  static constexpr std::size_t kLateDeletesPerFrame = 768;
+  static constexpr std::size_t kBusyFrameObjects = 256;
 
   void StartRoutine(const Tracked& owner, FrameRoutine routine);
   RoutineScheduler& Routines() { return routines_; }
@@ -100,6 +108,8 @@ class Scene {
   // Inside a construction scope: remember to wake this object when the scope closes.
   void QueueWake(SceneObject& object);
   void DeleteTree(SceneObject& root);
+  // Deletes up to `most` of the objects left to delete late, oldest first.
+  void DeleteLate(std::size_t most);
   void Compact();
 
   FrameClock& clock_;
@@ -116,6 +126,12 @@ class Scene {
   // Slots of destroyed objects and behaviours not yet squeezed out of their lists.
   std::size_t deadObjectSlots_ = 0;
   std::size_t deadBehaviourSlots_ = 0;
+  // Destroyed objects whose components all delete quietly, children before parents:
+  // gone from the scene and their handles empty, their memory freed a few hundred a
+  // frame from the next frame on, so a level's teardown is not one frame's work.
+  std::vector<std::unique_ptr<SceneObject>> lateDeletes_;
+  std::size_t lateDeleted_ = 0;  // how many of lateDeletes_ are deleted already
+  std::size_t createdThisFrame_ = 0;
 };
 
 }  // namespace engine

@@ -10,7 +10,12 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(
 SceneObject::~SceneObject() {
   // Components go first, while the object they belong to is still whole.
   components_.clear();
-  for (Transform* child : std::vector<Transform*>(transform_.Children())) child->SetParent(nullptr, false);
+  // Children still here wait to be deleted late (Scene::FlushDestroyed): a level's field
+  // lets go of its road's thousands of pieces. Being destroyed, they need no re-parent's
+  // bookkeeping (world placement, active flags), only to forget this parent.
+  transform_.ReleaseDestroyedChildren();
+  const std::vector<Transform*> children(transform_.Children());
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->SetParent(nullptr, false);
   transform_.SetParent(nullptr, false);
 }
 
@@ -21,6 +26,18 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   components_.push_back(std::move(component));
   scene_.OnAttached(attached);
+}
+
+bool SceneObject::DeletesQuietly() const {
+  for (const auto& component : components_)
+    if (!component->DeletesQuietly()) return false;
+  return true;
+}
+
+void SceneObject::EmptyAllHandles() {
+  EmptyHandles();
+  transform_.EmptyHandles();
+  for (const auto& component : components_) component->EmptyHandles();
 }
 
 void SceneObject::TellIkListenerAdded(const Behaviour& added) {

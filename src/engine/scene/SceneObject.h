@@ -98,6 +98,10 @@ class SceneObject final : public Tracked {
   friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
+  // Every component deletes quietly (Component::DeletesQuietly); true without any.
+  bool DeletesQuietly() const;
+  // Handles to the object, its transform and its components read as empty from now on.
+  void EmptyAllHandles();
   void TellIkListenerAdded(const Behaviour& added);
   void OnParentChanged();
   void RefreshActiveInHierarchy();

@@ -98,6 +98,14 @@ Transform* Transform::Find(std::string_view name) const {
   return nullptr;
 }
 
+void Transform::ReleaseDestroyedChildren() {
+  std::erase_if(children_, [](Transform* child) {
+    if (!child->Object().IsBeingDestroyed()) return false;
+    child->parent_ = nullptr;
+    return true;
+  });
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t != nullptr; t = t->parent_)
     if (t == &ancestor) return true;

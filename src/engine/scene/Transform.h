@@ -48,6 +48,9 @@ class Transform final : public Tracked {
   // Direct child by object name, or nullptr.
   Transform* Find(std::string_view name) const;
   bool IsChildOf(const Transform& ancestor) const;
+  // The children whose objects are being destroyed forget this parent, which is going:
+  // no world placement or active flag of theirs is read again.
+  void ReleaseDestroyedChildren();
 
   // Someone who files objects by where they stand (the renderer grid) is told, by its
   // own id pushed into `moved`, each time this transform's world placement may have

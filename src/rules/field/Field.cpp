@@ -176,16 +176,81 @@ void Field::BuildStraightRoad() {
 }
 
 engine::SceneObject* Field::Lay(const engine::TemplateRef<engine::SceneObject>& source, Vec3 at) {
-  engine::SceneObject* object = source.Instantiate(Object().GetScene());
-  if (object == nullptr) return nullptr;
-  object->GetTransform().SetPosition(at);
-  object->GetTransform().SetParent(&GetTransform(), true);
-  return object;
+  return source.Instantiate(Object().GetScene(), GetTransform(), at);
+}
+
+engine::SceneObject* Field::LayPiece(const engine::Template* source, Vec3 at) {
+  if (source == nullptr) return nullptr;
+  if (_laidAhead != nullptr)
+    if (engine::SceneObject* piece = _laidAhead->Take(source, at)) {
+      // Where a copy made here would stand (the same sums), then awake.
+      piece->GetTransform().SetParent(&GetTransform(), true);
+      piece->SetActive(true);
+      return piece;
+    }
+  return &source->Instantiate(Object().GetScene(), GetTransform(), at);
+}
+
+Vec3 Field::CellAt(int i, int row) const {
+  const float sx = _blockBounds.Size().x;
+  const float sz = _blockBounds.Size().z;
+  return Vec3(sx * static_cast<float>((-rowSize) / 2) + sx * static_cast<float>(i), 0.0f, sz * static_cast<float>(row));
+}
+
+Vec3 Field::KerbAt(bool right, int row) const {
+  const float sx = _blockBounds.Size().x;
+  const float z = _blockBounds.Size().z * static_cast<float>(row);
+  return right ? Vec3(sx * static_cast<float>(rowSize / 2) + sx, 0.0f, z)
+               : Vec3(sx * static_cast<float>((-rowSize) / 2) - sx, 0.0f, z);
+}
+
+Vec3 Field::RailAt(bool right, std::int64_t row) const {
+  const float sx = _blockBounds.Size().x;
+  const float x = (static_cast<float>(rowSize) + 2.5f) * 0.5f * sx;
+  const float z = _blockBounds.Size().z * static_cast<float>(row);
+  return Vec3(right ? x : -x, 5.0f, z);
+}
+
+template <class Piece>
+void Field::ForEachPlannedPiece(Piece piece) const {
+  // The rows BuildStraightRoad lays: the run-up and the level, five more, the finish's
+  // row (the finish alone), thirty after it; then the rails.
+  const std::int64_t n = Length;
+  const std::int64_t f = forwardShift;
+  const std::int64_t finishRow = n + f + 5;
+  auto row = [&](int r) {
+    for (int i = 0; i < rowSize; ++i) piece(RoadBlock.Get(), CellAt(i, r));
+    piece(SideBlock.Get(), KerbAt(false, r));
+    piece(SideBlock.Get(), KerbAt(true, r));
+  };
+  for (std::int64_t r = -100; r < finishRow; ++r) row(static_cast<int>(r));
+  for (std::int64_t r = finishRow + 1; r <= finishRow + 30; ++r) row(static_cast<int>(r));
+  for (std::int64_t r = static_cast<std::int64_t>(rewindRow) - 10; r < finishRow + 1 + 20; ++r) {
+    piece(Rail.Get(), RailAt(false, r));
+    piece(Rail.Get(), RailAt(true, r));
+  }
+}
+
+void Field::PlanRoad(const engine::TemplateRef<Field>& level, std::vector<RoadPiece>& out) {
+  out.clear();
+  if (!level.IsSet()) return;
+  Field plan;
+  if (const auto* v = level.FieldValue<engine::TemplateRef<::RoadBlock>>("RoadBlock")) plan.RoadBlock = *v;
+  if (const auto* v = level.FieldValue<engine::TemplateRef<engine::SceneObject>>("SideBlock")) plan.SideBlock = *v;
+  if (const auto* v = level.FieldValue<engine::TemplateRef<engine::SceneObject>>("Rail")) plan.Rail = *v;
+  if (const auto* v = level.FieldValue<std::int32_t>("Length")) plan.Length = *v;
+  if (const auto* v = level.FieldValue<std::int32_t>("rewindRow")) plan.rewindRow = *v;
+  if (!plan.RoadBlock.IsSet() || !plan.SideBlock.IsSet() || !plan.Rail.IsSet()) return;
+  // The loader refuses these past their bounds; a plan never outgrows what it checks.
+  if (plan.Length < 0 || plan.Length > kMaxLength || plan.rewindRow < kMinRewindRow) return;
+  // Copies made ahead stand switched on from the start only if their roots are.
+  for (const engine::Template* piece : {plan.RoadBlock.Get(), plan.SideBlock.Get(), plan.Rail.Get()})
+    if (piece->Objects().empty() || !piece->Objects().front().active) return;
+  plan._blockBounds = engine::TemplateRenderBounds(*plan.RoadBlock.Get()).value_or(engine::Aabb{});
+  plan.ForEachPlannedPiece([&out](const engine::Template* source, Vec3 at) { out.push_back({source, at}); });
 }
 
 void Field::BuildRow(int nRow, int val) {
-  const float sx = _blockBounds.Size().x;
-  const float sz = _blockBounds.Size().z;
   for (int i = 0; i < rowSize; ++i) {
     const Vec2 cell(static_cast<float>(i - rowSize / 2), static_cast<float>(nRow));
     // Masks are read a byte at a time: columns from the ninth on are always solid.
@@ -196,17 +261,12 @@ void Field::BuildRow(int nRow, int val) {
       engine::Log::Info([&] { return "Hole @ " + std::to_string(nRow); });
       continue;
     }
-    ::RoadBlock* block = RoadBlock.Instantiate(Object().GetScene());
+    engine::SceneObject* block = LayPiece(RoadBlock.Get(), CellAt(i, nRow));
     if (block == nullptr) continue;
-    engine::SceneObject& object = block->Object();
-    object.GetTransform().SetPosition(Vec3(sx * static_cast<float>((-rowSize) / 2) + sx * static_cast<float>(i), 0.0f,
-                                           sz * static_cast<float>(nRow)));
-    _road[cell] = &object;
-    object.GetTransform().SetParent(&GetTransform(), true);
+    _road[cell] = block;
   }
-  const float z = sz * static_cast<float>(nRow);
-  Lay(SideBlock, Vec3(sx * static_cast<float>((-rowSize) / 2) - sx, 0.0f, z));
-  Lay(SideBlock, Vec3(sx * static_cast<float>(rowSize / 2) + sx, 0.0f, z));
+  LayPiece(SideBlock.Get(), KerbAt(false, nRow));
+  LayPiece(SideBlock.Get(), KerbAt(true, nRow));
 }
 
 void Field::AddFinish() {
@@ -217,13 +277,9 @@ void Field::AddFinish() {
 }
 
 void Field::BuildRails() {
-  const float sx = _blockBounds.Size().x;
-  const float sz = _blockBounds.Size().z;
-  const float x = (static_cast<float>(rowSize) + 2.5f) * 0.5f * sx;
   for (std::int64_t r = static_cast<std::int64_t>(rewindRow) - 10; r < static_cast<std::int64_t>(Length) + 20; ++r) {
-    const float z = sz * static_cast<float>(r);
-    Lay(Rail, Vec3(-x, 5.0f, z));
-    Lay(Rail, Vec3(x, 5.0f, z));
+    LayPiece(Rail.Get(), RailAt(false, r));
+    LayPiece(Rail.Get(), RailAt(true, r));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "rules/field/GridPositionHash.h"
 #include "rules/field/RoadBlock.h"
+#include "rules/field/RoadPieces.h"
 #include "rules/field/Worksite.h"
 
 namespace engine {
@@ -44,6 +45,10 @@ class Field final : public Worksite {
     _onWon = std::move(onWon);
     _onLost = std::move(onLost);
   }
+
+  // Before Init: pieces of this level's road made ahead (RoadPieces), which Init adopts
+  // where they are what it would make; null: it makes every piece.
+  void UsePiecesLaidAhead(RoadPieces* pieces) { _laidAhead = pieces; }
 
   // Lays the level out and starts its flow: counters, cell size, road, the start-up
   // hand-over, then the "Total holes " line.
@@ -105,6 +110,10 @@ class Field final : public Worksite {
   // Whether a level template's road has a hole anywhere (read from its own values,
   // defaults where it gives none): without one the level can never be won.
   static bool TemplateLaysAHole(const engine::TemplateRef<Field>& level);
+  // The road's cell, kerb and rail copies the road of `level` is laid with, in the order
+  // Init makes them, with every cell solid (which are holes is known only as it is
+  // laid); the finish is not among them. What RoadPieces makes ahead.
+  static void PlanRoad(const engine::TemplateRef<Field>& level, std::vector<RoadPiece>& out);
 
   // Fields in the order the level editor lists them; the public ones are read by the
   // run, the dropper and the level chain.
@@ -153,6 +162,7 @@ class Field final : public Worksite {
   engine::Ref<SpawnTemplates> _spawns;
   Won _onWon;
   Lost _onLost;
+  RoadPieces* _laidAhead = nullptr;
 
   void BuildStraightRoad();
   void BuildRow(int nRow, int val);
@@ -171,4 +181,14 @@ class Field final : public Worksite {
   bool CanLayAHole() const;
   // Instantiates a template and places it at world position `at` under the field.
   engine::SceneObject* Lay(const engine::TemplateRef<engine::SceneObject>& source, engine::Vec3 at);
+  // Lay for the road's pieces: the copy laid ahead for this place when there is one.
+  engine::SceneObject* LayPiece(const engine::Template* source, engine::Vec3 at);
+  // Where the road's pieces stand: cell i of row r, the kerb left or right of row r,
+  // the rail left or right at row r (one place for the build and its plan).
+  engine::Vec3 CellAt(int i, int row) const;
+  engine::Vec3 KerbAt(bool right, int row) const;
+  engine::Vec3 RailAt(bool right, std::int64_t row) const;
+  // Calls piece(source, at) for every piece of the road, every cell solid.
+  template <class Piece>
+  void ForEachPlannedPiece(Piece piece) const;
 };

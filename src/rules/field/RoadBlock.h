@@ -4,4 +4,7 @@
 
 // Marks the template of one road cell. It has no state and no behaviour; the field's
 // RoadBlock template must carry it, which the content loader checks.
-class RoadBlock final : public engine::Component {};
+class RoadBlock final : public engine::Component {
+ public:
+  bool DeletesQuietly() const override { return true; }
+};

@@ -76,6 +76,10 @@ void Level::Awake() {
   StartLevel(0);
 }
 
+void Level::Update() { _roadAhead.LayMore(kRoadPiecesPerFrame); }
+
+void Level::OnDestroy() { _roadAhead.Clear(); }
+
 void Level::StartLevel(int level) {
   if (::Field* old = _field.Get()) Object().GetScene().Destroy(old->Object());
   // A build still waiting for its frames is superseded: only the last request builds.
@@ -107,15 +111,20 @@ engine::FrameRoutine Level::BuildLevel(int level, std::uint64_t build) {
   field->SetSpawns(Object().GetComponent<SpawnTemplates>());
   field->SetOutcomeHandlers(::Field::Won::Bind(this, &Level::LevelComplete),
                             ::Field::Lost::Bind(this, &Level::LevelFailed));
+  if (_roadAhead.IsFor(chosen.Get())) field->UsePiecesLaidAhead(&_roadAhead);
   field->Init();
+  field->UsePiecesLaidAhead(nullptr);
+  _roadAhead.Clear();  // what the road did not take: the holes' blocks
 }
 
 void Level::LevelComplete(int scoredCars) {
+  _roadAhead.Begin(Object().GetScene(), WalkChain(_firstField, _currentLevel + 1));
   if (Script::UI* ui = Script::UI::Instance())
     ui->ShowResults(/*hits, unread*/ 0, 1, scoredCars, Script::UI::Click::Bind(this, &Level::NextLevel));
 }
 
 void Level::LevelFailed() {
+  _roadAhead.Begin(Object().GetScene(), WalkChain(_firstField, _currentLevel));
   if (Script::UI* ui = Script::UI::Instance()) ui->ShowFail(Script::UI::Click::Bind(this, &Level::Replay));
 }
 

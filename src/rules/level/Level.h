@@ -7,6 +7,7 @@
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/FrameRoutine.h"
+#include "rules/field/RoadPieces.h"
 #include "rules/framework/Singleton.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ class Level final : public Tools::Singleton<Level> {
 
   // At creation: 60 frames per second, level 0, no coins, and the first build.
   void Awake() override;
+  // Makes a few more pieces of the next level's road while an end screen is up.
+  void Update() override;
+  void OnDestroy() override;
   // Throws away the current field and builds the field of chain position `level`
   // three frame ends later (a build still pending from an earlier call is dropped).
   // CurrentLevel is left as it is.
@@ -39,6 +43,9 @@ class Level final : public Tools::Singleton<Level> {
   // A build is on its way: from StartLevel until the new field exists (the frames in
   // which the old field is gone and the new one not yet there).
   bool Building() const { return _building; }
+  // The next level's road made ahead while an end screen is up, this many pieces a frame.
+  const RoadPieces& RoadAhead() const { return _roadAhead; }
+  static constexpr std::size_t kRoadPiecesPerFrame = 160;
   ::Field* Field() const { return _field.Get(); }
   std::int32_t Coins() const { return _coins; }
   void SetCoins(std::int32_t coins) { _coins = coins; }
@@ -62,6 +69,9 @@ class Level final : public Tools::Singleton<Level> {
 
   std::uint64_t _builds = 0;  // StartLevel calls so far; a pending build checks it is the last
   bool _building = false;
+  // The road of the level an end screen's tap builds, made a few pieces a frame while
+  // the screen is up, so the build frame adopts them instead of making them all.
+  RoadPieces _roadAhead;
 
   engine::FrameRoutine BuildLevel(int level, std::uint64_t build);
   // The end screens' taps: each hides the big counter and lets the field go, then

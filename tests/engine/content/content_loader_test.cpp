@@ -40,9 +40,11 @@ class Probe final : public engine::Behaviour {
 
   bool peerSetAtAwake = false;
   std::size_t childrenAtAwake = 0;
+  Vec3 positionAtAwake{0.0f};
   void Awake() override {
     peerSetAtAwake = peer.IsAlive();
     childrenAtAwake = GetTransform().ChildCount();
+    positionAtAwake = GetTransform().Position();
   }
 
   static void DescribeFields(engine::ComponentFields<Probe>& f) {
@@ -207,6 +209,37 @@ TEST(ContentLoader, AChildMayBeACopyOfAnotherTemplate) {
   EXPECT_EQ(ProbeOf(left).target.Get(), &Child(left, "Hand"));
   EXPECT_EQ(ProbeOf(right).target.Get(), &Child(right, "Hand"));
   EXPECT_EQ(right.GetTransform().Position(), Vec3(1, 0, 0));
+}
+
+// A copy made under a parent at a world position stands exactly where one made at the
+// root, moved there and adopted keeping its world placement stood, and is there before
+// its first Awake (what files itself by place on waking is filed once, where it stays).
+TEST(ContentLoader, ACopyMadeUnderAParentStandsWhereAnAdoptedOneWould) {
+  Loaded content;
+  content.Add("piece", R"({ "rotation": [0, 30, 0], "scale": [2, 1, 1], "components": { "Probe": {} },
+    "children": [ { "name": "Tip", "position": [0, 1, 3], "rotation": [10, 0, 0] } ] })");
+  const engine::Template& piece = content.Get("piece");
+  TestWorld world;
+  SceneObject& parent = world.Create("parent");
+  parent.GetTransform().SetPosition(Vec3(5, -1, 2));
+  parent.GetTransform().SetRotation(engine::Euler(Vec3(0, 90, 0)));
+  parent.GetTransform().SetLocalScale(Vec3(1, 2, 1));
+  const Vec3 at(3, 4, -7);
+
+  SceneObject& adopted = piece.Instantiate(world.GetScene());
+  adopted.GetTransform().SetPosition(at);
+  adopted.GetTransform().SetParent(&parent.GetTransform(), true);
+  SceneObject& placed = piece.Instantiate(world.GetScene(), parent.GetTransform(), at);
+
+  EXPECT_EQ(placed.GetTransform().Parent(), &parent.GetTransform());
+  EXPECT_EQ(placed.GetTransform().LocalPosition(), adopted.GetTransform().LocalPosition());
+  EXPECT_EQ(placed.GetTransform().LocalRotation(), adopted.GetTransform().LocalRotation());
+  EXPECT_EQ(placed.GetTransform().LocalScale(), adopted.GetTransform().LocalScale());
+  EXPECT_EQ(Child(placed, "Tip").GetTransform().Position(), Child(adopted, "Tip").GetTransform().Position());
+  // Awake saw the copy whole and in place.
+  EXPECT_EQ(ProbeOf(placed).childrenAtAwake, 1u);
+  EXPECT_EQ(ProbeOf(placed).positionAtAwake, placed.GetTransform().Position());
+  EXPECT_NE(ProbeOf(adopted).positionAtAwake, adopted.GetTransform().Position());
 }
 
 TEST(ContentLoader, TheSceneBuildsAllItsRootsBeforeAnyAwake) {

@@ -103,11 +103,18 @@ TEST(MeshContent, ConesTorusesDomesAndDiscsAreRead) {
   engine::ComponentRegistry registry;
   registry.Register<engine::MeshRenderer>("MeshRenderer");
   engine::ContentLibrary library(registry);
-  library.AddTemplateFile("t/shapes.json", R"({ "children": [
-    { "name": "Funnel", "components": { "MeshRenderer": { "mesh": { "shape": "cone", "radius": 0.25, "topRadius": 0.75, "height": 1 } } } },
-    { "name": "Ring", "components": { "MeshRenderer": { "mesh": { "shape": "torus", "radius": 1, "tube": 0.2 } } } },
-    { "name": "Dome", "components": { "MeshRenderer": { "mesh": { "shape": "dome", "radius": 0.5, "offset": [0, 0.25, 0] } } } },
-    { "name": "Glow", "components": { "MeshRenderer": { "mesh": { "shape": "disc", "radius": 0.3 } } } } ] })");
+  // Each shape a template of its own: parts of a template of looks alone are merged away.
+  library.AddTemplateFile(
+      "t/funnel.json",
+      R"({ "components": { "MeshRenderer": { "mesh": { "shape": "cone", "radius": 0.25, "topRadius": 0.75, "height": 1 } } } })");
+  library.AddTemplateFile(
+      "t/ring.json",
+      R"({ "components": { "MeshRenderer": { "mesh": { "shape": "torus", "radius": 1, "tube": 0.2 } } } })");
+  library.AddTemplateFile(
+      "t/dome.json",
+      R"({ "components": { "MeshRenderer": { "mesh": { "shape": "dome", "radius": 0.5, "offset": [0, 0.25, 0] } } } })");
+  library.AddTemplateFile("t/glow.json",
+                          R"({ "components": { "MeshRenderer": { "mesh": { "shape": "disc", "radius": 0.3 } } } })");
   library.AddTemplateFile("t/bad.json",
                           R"({ "components": { "MeshRenderer": { "mesh": { "shape": "cone", "topRadius": -1 } } } })");
   EXPECT_FALSE(library.Build());
@@ -115,18 +122,17 @@ TEST(MeshContent, ConesTorusesDomesAndDiscsAreRead) {
   EXPECT_EQ(library.Problems().front().ToString(),
             "t/bad.json: MeshRenderer.mesh: mesh topRadius: expected a number of 0 or more");
   testing_support::TestWorld world;
-  const engine::Template* shapes = library.FindTemplate("shapes");
-  ASSERT_NE(shapes, nullptr);
-  engine::SceneObject& copy = shapes->Instantiate(world.GetScene());
-  auto sizeOf = [&](const char* name) {
-    return copy.GetTransform().Find(name)->Object().GetComponent<engine::MeshRenderer>()->WorldBounds().Size();
+  auto boundsOf = [&](const char* name) {
+    const engine::Template* shape = library.FindTemplate(name);
+    return shape != nullptr ? shape->Instantiate(world.GetScene()).GetComponent<engine::MeshRenderer>()->WorldBounds()
+                            : Aabb{};
   };
-  ExpectNear(sizeOf("Funnel"), Vec3(1.5f, 1, 1.5f));
-  ExpectNear(sizeOf("Ring"), Vec3(2.4f, 0.4f, 2.4f));
-  ExpectNear(sizeOf("Dome"), Vec3(1, 0.5f, 1));
-  ExpectNear(copy.GetTransform().Find("Dome")->Object().GetComponent<engine::MeshRenderer>()->WorldBounds().Min(),
-             Vec3(-0.5f, 0, -0.5f));
-  ExpectNear(sizeOf("Glow"), Vec3(0.6f, 0.6f, 0));
+  auto sizeOf = [&](const char* name) { return boundsOf(name).Size(); };
+  ExpectNear(sizeOf("funnel"), Vec3(1.5f, 1, 1.5f));
+  ExpectNear(sizeOf("ring"), Vec3(2.4f, 0.4f, 2.4f));
+  ExpectNear(sizeOf("dome"), Vec3(1, 0.5f, 1));
+  ExpectNear(boundsOf("dome").Min(), Vec3(-0.5f, 0, -0.5f));
+  ExpectNear(sizeOf("glow"), Vec3(0.6f, 0.6f, 0));
 }
 
 }  // namespace

@@ -99,3 +99,29 @@ TEST(SkinnedFigure, ARigWithoutABoneIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every level makes the same character: the same rig in the same pose gets the body
+// made before (while it is in use), bone handles of its own; a rig posed otherwise, or
+// other proportions, get a body made for them.
+TEST(SkinnedFigure, TheSameRigInTheSamePoseSharesOneBody) {
+  TestWorld world;
+  Figure first(world);
+  Figure second(world);
+  EXPECT_EQ(second.renderer->SharedMesh(), first.renderer->SharedMesh());
+  EXPECT_NE(second.hipsBone, first.hipsBone);
+
+  second.leftArm->SetLocalPosition(Vec3(0.6f, 0.3f, 0.0f));
+  std::string error;
+  const auto moved = engine::HumanoidFigure::Build(second.renderer->GetTransform(), *second.hipsBone, {}, error);
+  ASSERT_TRUE(moved) << error;
+  EXPECT_NE(moved->mesh, first.renderer->SharedMesh());
+  engine::HumanoidFigure::Proportions thick;
+  thick.arm = 0.2f;
+  const auto other = engine::HumanoidFigure::Build(first.renderer->GetTransform(), *first.hipsBone, thick, error);
+  ASSERT_TRUE(other) << error;
+  EXPECT_NE(other->mesh, first.renderer->SharedMesh());
+}
+
+}  // namespace

@@ -224,4 +224,69 @@ TEST(Scene, ObjectsDestroyedWhileOthersAreCreatedKeepSearchesInCreationOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"l0", "l2", "l4", "l5"}));
 }
 
+// A plain component whose destructor touches nothing but itself, counting deletions.
+class QuietPart final : public engine::Component {
+ public:
+  explicit QuietPart(int& deleted) : deleted_(deleted) {}
+  ~QuietPart() override { ++deleted_; }
+  bool DeletesQuietly() const override { return true; }
+
+ private:
+  int& deleted_;
+};
+
+// A level's field goes in one frame for the game (every OnDestroy, every handle empty,
+// gone from the scene's lists), but the memory of its thousands of plain pieces is freed
+// over the next frames, a bounded number a frame; an object with anything else on it is
+// deleted at once, and a scene that closes frees what is left.
+TEST(Scene, PlainPiecesOfADestroyedTreeAreFreedOverTheNextFrames) {
+  std::vector<std::string> journal;
+  int deleted = 0;
+  constexpr int kPieces = 2000;
+  {
+    TestWorld world;
+    SceneObject& field = world.Create("field");
+    field.AddComponent<Journal>(journal, "field");
+    for (int i = 0; i < kPieces; ++i) world.Create("piece", &field).AddComponent<QuietPart>(deleted);
+    SceneObject& tip = world.Create("tip", &field.GetTransform().Child(7)->Object());
+    tip.AddComponent<QuietPart>(deleted);
+    SceneObject& loud = world.Create("loud", &tip);
+    loud.AddComponent<Journal>(journal, "loud");
+    Ref<SceneObject> piece(&field.GetTransform().Child(3)->Object());
+    Ref<QuietPart> part(field.GetTransform().Child(3)->Object().GetComponent<QuietPart>());
+    Ref<SceneObject> tipHandle(&tip);
+    world.Step();
+    journal.clear();
+
+    world.GetScene().Destroy(field);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"field.OnDestroy", "loud.OnDestroy"}));
+    EXPECT_FALSE(piece);
+    EXPECT_FALSE(part);
+    EXPECT_FALSE(tipHandle);
+    EXPECT_EQ(world.GetScene().ObjectCount(), 0u);
+    EXPECT_EQ(world.Find("piece"), nullptr);
+    EXPECT_EQ(deleted, 0);  // none in the teardown's own frame
+    EXPECT_EQ(world.GetScene().LateDeletesLeft(), static_cast<std::size_t>(kPieces + 1));
+
+    int frames = 0;
+    for (int last = 0; world.GetScene().LateDeletesLeft() > 0 && frames < 100; ++frames) {
+      world.Step();
+      EXPECT_LE(deleted - last, static_cast<int>(engine::Scene::kLateDeletesPerFrame));
+      last = deleted;
+    }
+    EXPECT_EQ(deleted, kPieces + 1);
+    EXPECT_EQ(frames, (kPieces + 1 + static_cast<int>(engine::Scene::kLateDeletesPerFrame) - 1) /
+                          static_cast<int>(engine::Scene::kLateDeletesPerFrame));
+
+    // Destroyed and not yet freed when the scene closes.
+    SceneObject& more = world.Create("more");
+    for (int i = 0; i < 10; ++i) world.Create("piece", &more).AddComponent<QuietPart>(deleted);
+    world.GetScene().Destroy(more);
+    world.Step();
+    EXPECT_EQ(world.GetScene().LateDeletesLeft(), 11u);
+  }
+  EXPECT_EQ(deleted, kPieces + 1 + 10);
+}
+
 }  // namespace

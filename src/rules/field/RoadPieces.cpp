@@ -1,0 +1,54 @@
+#include "rules/field/RoadPieces.h"
+
+#include <algorithm>
+
+#include "engine/content/Template.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "rules/field/Field.h"
+
+void RoadPieces::Begin(engine::Scene& scene, const engine::TemplateRef<Field>& level) {
+  Clear();
+  scene_ = &scene;
+  level_ = level.Get();
+  Field::PlanRoad(level, plan_);
+  made_.reserve(plan_.size());
+}
+
+void RoadPieces::LayMore(std::size_t most) {
+  if (scene_ == nullptr) return;
+  const std::size_t end = std::min(plan_.size(), made_.size() + most);
+  while (made_.size() < end) {
+    const RoadPiece& piece = plan_[made_.size()];
+    made_.emplace_back(&piece.source->InstantiateAsleep(*scene_, piece.at));
+  }
+}
+
+engine::SceneObject* RoadPieces::Take(const engine::Template* source, engine::Vec3 at) {
+  const std::size_t end = std::min(made_.size(), next_ + kLookAhead);
+  for (std::size_t i = next_; i < end; ++i) {
+    if (plan_[i].source != source || plan_[i].at != at) continue;
+    engine::SceneObject* piece = made_[i].Get();
+    if (piece == nullptr || piece->ActiveSelf()) return nullptr;  // destroyed, or switched on by someone
+    DestroyMade(next_, i);
+    next_ = i + 1;
+    ++taken_;
+    return piece;
+  }
+  return nullptr;
+}
+
+void RoadPieces::DestroyMade(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i)
+    if (engine::SceneObject* piece = made_[i].Get(); piece != nullptr && scene_ != nullptr) scene_->Destroy(*piece);
+}
+
+void RoadPieces::Clear() {
+  DestroyMade(next_, made_.size());
+  scene_ = nullptr;
+  level_ = nullptr;
+  plan_.clear();
+  made_.clear();
+  next_ = 0;
+  taken_ = 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/content/TemplateRef.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+class Template;
+}  // namespace engine
+class Field;
+
+// One piece of a road: a copy of `source` whose root stands at `at`.
+struct RoadPiece {
+  const engine::Template* source = nullptr;
+  engine::Vec3 at{0.0f};
+};
+
+// The pieces of a level's road made ahead of its build, a few a frame while the end
+// screen is up, so the frame that builds the level adopts them instead of making
+// thousands of copies: the road's cells, kerbs and rails, each copy switched off at the
+// root (nothing in it wakes, draws or is found) until the field takes it. Which cells
+// are holes is known only as the road is laid (a level may draw its rows at random), so
+// a block is made for every cell and a hole's is thrown away. The field takes a piece
+// only when it is the copy it would make at the place it would make it; whatever it
+// does not find here it makes itself, as with nothing laid ahead.
+class RoadPieces {
+ public:
+  RoadPieces() = default;
+  RoadPieces(const RoadPieces&) = delete;
+  RoadPieces& operator=(const RoadPieces&) = delete;
+  // What is left goes with the scene (its owner clears it when it is destroyed).
+  ~RoadPieces() = default;
+
+  // Plans the road of `level` in scene, destroying what was laid for another level.
+  void Begin(engine::Scene& scene, const engine::TemplateRef<Field>& level);
+  // Makes up to `most` more of the planned pieces.
+  void LayMore(std::size_t most);
+  // Pieces are planned for this level (laid or not).
+  bool IsFor(const engine::Template* level) const { return level != nullptr && level_ == level; }
+  // The next piece if it is a laid copy of `source` at `at`, switched off at the root;
+  // the pieces before it, which the road did not take (holes' blocks), are destroyed.
+  // nullptr when the next few pieces hold no such copy.
+  engine::SceneObject* Take(const engine::Template* source, engine::Vec3 at);
+  // Destroys every piece not taken and forgets the plan.
+  void Clear();
+
+  std::size_t Planned() const { return plan_.size(); }
+  std::size_t Laid() const { return made_.size(); }
+  std::size_t Taken() const { return taken_; }
+
+  // How far past the next piece Take looks: a hole skips its block, and a row has five.
+  static constexpr std::size_t kLookAhead = 8;
+
+ private:
+  void DestroyMade(std::size_t from, std::size_t to);
+
+  engine::Scene* scene_ = nullptr;
+  const engine::Template* level_ = nullptr;
+  std::vector<RoadPiece> plan_;
+  std::vector<engine::Ref<engine::SceneObject>> made_;  // made_[i] is the copy for plan_[i]
+  std::size_t next_ = 0;                                // the first piece neither taken nor skipped
+  std::size_t taken_ = 0;
+};
