@@ -4,15 +4,16 @@
 
 namespace engine {
 
-GlOffscreenTarget::GlOffscreenTarget(int width, int height, int samples)
+GlOffscreenTarget::GlOffscreenTarget(int width, int height, int samples, bool alpha)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+  const GLenum colorFormat = alpha ? GL_RGBA8 : GL_RGB8;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
 
   glGenRenderbuffers(1, &colorSamples_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorSamples_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, width_, height_);
   glGenRenderbuffers(1, &depthSamples_);
   glBindRenderbuffer(GL_RENDERBUFFER, depthSamples_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width_, height_);
@@ -29,7 +30,7 @@ GlOffscreenTarget::GlOffscreenTarget(int width, int height, int samples)
 
   glGenRenderbuffers(1, &color_);
   glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glRenderbufferStorage(GL_RENDERBUFFER, colorFormat, width_, height_);
   glGenFramebuffers(1, &resolved_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolved_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);

@@ -5,10 +5,12 @@
 namespace engine {
 
 // A framebuffer of its own to draw frames into: colour and depth (multisampled when
-// samples > 0), resolved into a plain colour buffer that can be read back.
+// samples > 0), resolved into a plain colour buffer that can be read back. Without
+// alpha the colour is RGB8: a multisampled buffer resolves only into one of the same
+// format, and an opaque canvas's own buffer has no alpha.
 class GlOffscreenTarget {
  public:
-  GlOffscreenTarget(int width, int height, int samples);
+  GlOffscreenTarget(int width, int height, int samples, bool alpha = true);
   ~GlOffscreenTarget();
   GlOffscreenTarget(const GlOffscreenTarget&) = delete;
   GlOffscreenTarget& operator=(const GlOffscreenTarget&) = delete;

@@ -191,8 +191,14 @@ void GlRenderer::DrawFrame() {
   }
   GLuint drawInto = target_;
   if (samples_ > 0) {
-    if (!multisampled_ || multisampled_->Width() != width_ || multisampled_->Height() != height_)
-      multisampled_ = std::make_unique<GlOffscreenTarget>(width_, height_, samples_);
+    if (!multisampled_ || multisampled_->Width() != width_ || multisampled_->Height() != height_) {
+      // The samples resolve into the target by a blit, which needs the same colour
+      // format on both sides: a canvas made without alpha has an RGB8 buffer.
+      glBindFramebuffer(GL_FRAMEBUFFER, target_);
+      GLint alphaBits = 8;
+      glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+      multisampled_ = std::make_unique<GlOffscreenTarget>(width_, height_, samples_, alphaBits > 0);
+    }
     drawInto = multisampled_->DrawFramebuffer();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, drawInto);
