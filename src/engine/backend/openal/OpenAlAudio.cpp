@@ -15,13 +15,15 @@
 
 // Emscripten's OpenAL keeps its Web Audio contexts in AL.contexts; a context made
 // before the first gesture starts suspended.
+// clang-format off (the body is JavaScript)
 EM_JS(void, roadfill_resume_audio_contexts, (), {
-  if (typeof AL == = 'undefined' || !AL.contexts) return;
+  if (typeof AL === 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var ctx = AL.contexts[id];
-    if (ctx&& ctx.audioCtx&& ctx.audioCtx.state == = 'suspended') ctx.audioCtx.resume();
+    if (ctx && ctx.audioCtx && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume();
   }
 });
+// clang-format on
 #endif
 
 #if __has_include(<AL/alext.h>)
