@@ -15,7 +15,8 @@
 
 // Emscripten's OpenAL keeps its Web Audio contexts in AL.contexts; a context made
 // before the first gesture starts suspended.
-// clang-format off (the body is JavaScript)
+// (JavaScript: the formatter must leave it alone)
+// clang-format off
 EM_JS(void, roadfill_resume_audio_contexts, (), {
   if (typeof AL === 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
