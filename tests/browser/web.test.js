@@ -138,6 +138,21 @@ test('the page loads on a phone, fills the screen at its pixel ratio and draws i
   await phone.close();
 });
 
+// At one pixel per CSS pixel the renderer antialiases in a buffer of its own and resolves
+// it into the canvas, whose buffer has no alpha: the two must agree on the format, or
+// the resolve fails and every frame is black.
+test('at one pixel per CSS pixel the page draws its frames, antialiased', async (env) => {
+  const phone = await openPhone(env, { context: { deviceScaleFactor: 1 } });
+  await load(phone, env.url);
+  const state = await phone.waitFor('the start prompt', (s) => s.waitsForTap === true);
+  assert.strictEqual(state.devicePixelRatio, 1);
+  await waits.waitForFrames(phone.page, state, 40, 'the cover to fade');
+  const sampled = await waits.waitForDrawnFrame(phone.page);
+  assert.ok(sampled.sampledColours > 1, 'the frames at ratio 1 are one flat colour');
+  phone.checkNoErrors();
+  await phone.close();
+});
+
 test('a tap starts the run and a drag to the right steers the dropper to the right-hand columns', async (env) => {
   const phone = await openPhone(env);
   await load(phone, env.url);
