@@ -14,6 +14,19 @@
 
 namespace engine {
 
+// What a batch is told apart by: its mesh, its material and whether it casts shadows.
+struct LookKey {
+  const Mesh* mesh;
+  const Material* material;
+  bool castsShadows;
+  bool operator==(const LookKey&) const = default;
+};
+struct LookKeyHash {
+  std::size_t operator()(const LookKey& key) const {
+    return std::hash<const void*>()(key.mesh) * 31 + std::hash<const void*>()(key.material) * 7 + key.castsShadows;
+  }
+};
+
 class Scene;
 
 // Every visible copy of one mesh drawn with one material: one instanced draw call in
@@ -52,17 +65,8 @@ class SceneDrawList {
   std::size_t ShadowInstanceCount() const;
 
  private:
-  struct Key {
-    const Mesh* mesh;
-    const Material* material;
-    bool castsShadows;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-      return std::hash<const void*>()(key.mesh) * 31 + std::hash<const void*>()(key.material) * 7 + key.castsShadows;
-    }
-  };
+  using Key = LookKey;
+  using KeyHash = LookKeyHash;
   std::uint32_t BatchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
                          bool castsShadows);
   std::uint32_t BatchOf(CellDraws::Run& run);

@@ -32,17 +32,8 @@ class GlResidentInstances {
   std::size_t SentBytes() const { return sentBytes_; }
 
  private:
-  struct Key {
-    const Mesh* mesh;
-    const Material* material;
-    bool castsShadows;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-      return std::hash<const void*>()(key.mesh) * 31 + std::hash<const void*>()(key.material) * 7 + key.castsShadows;
-    }
-  };
+  using Key = LookKey;
+  using KeyHash = LookKeyHash;
   struct Place {
     GLintptr offset = 0;
     std::size_t capacity = 0;  // instances
