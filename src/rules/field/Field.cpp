@@ -126,6 +126,8 @@ void Field::Init() {
 }
 
 void Field::LayOutRoad() {
+  // Pieces made ahead for a field standing elsewhere would be adopted out of place.
+  if (_laidAhead != nullptr && !_laidAhead->PlacedFor(GetTransform())) _laidAhead = nullptr;
   _holesTotal = 0;
   _extraWeight = 0.0f;
   _holesFilled = 0;
@@ -183,8 +185,8 @@ engine::SceneObject* Field::LayPiece(const engine::Template* source, Vec3 at) {
   if (source == nullptr) return nullptr;
   if (_laidAhead != nullptr)
     if (engine::SceneObject* piece = _laidAhead->Take(source, at)) {
-      // Where a copy made here would stand (the same sums), then awake.
-      piece->GetTransform().SetParent(&GetTransform(), true);
+      // Placed for this field when it was made: where a copy made here would stand.
+      piece->GetTransform().SetParent(&GetTransform(), false);
       piece->SetActive(true);
       return piece;
     }

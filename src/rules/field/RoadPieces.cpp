@@ -9,18 +9,33 @@
 
 void RoadPieces::Begin(engine::Scene& scene, const engine::TemplateRef<Field>& level) {
   Clear();
+  if (!level.IsSet() || level.Get()->Objects().empty()) return;
   scene_ = &scene;
   level_ = level.Get();
+  // Placed as Template::Instantiate(scene) places the field's root.
+  const engine::PreparedObject& root = level_->Objects().front();
+  standIn_.emplace(scene, "(road ahead)");
+  engine::Transform& standIn = standIn_->GetTransform();
+  standIn.SetLocalPosition(root.position);
+  standIn.SetLocalRotation(root.rotation);
+  standIn.SetLocalScale(root.scale);
   Field::PlanRoad(level, plan_);
   made_.reserve(plan_.size());
 }
 
+bool RoadPieces::PlacedFor(const engine::Transform& field) const {
+  if (!standIn_ || field.Parent() != nullptr) return false;
+  const engine::Transform& standIn = standIn_->GetTransform();
+  return field.LocalPosition() == standIn.LocalPosition() && field.LocalRotation() == standIn.LocalRotation() &&
+         field.LocalScale() == standIn.LocalScale();
+}
+
 void RoadPieces::LayMore(std::size_t most) {
-  if (scene_ == nullptr) return;
+  if (scene_ == nullptr || !standIn_) return;
   const std::size_t end = std::min(plan_.size(), made_.size() + most);
   while (made_.size() < end) {
     const RoadPiece& piece = plan_[made_.size()];
-    made_.emplace_back(&piece.source->InstantiateAsleep(*scene_, piece.at));
+    made_.emplace_back(&piece.source->InstantiateAsleep(*scene_, standIn_->GetTransform(), piece.at));
   }
 }
 
@@ -47,6 +62,7 @@ void RoadPieces::Clear() {
   DestroyMade(next_, made_.size());
   scene_ = nullptr;
   level_ = nullptr;
+  standIn_.reset();
   plan_.clear();
   made_.clear();
   next_ = 0;
