@@ -31,7 +31,17 @@ bool RoadPieces::PlacedFor(const engine::Transform& field) const {
 }
 
 void RoadPieces::LayMore(std::size_t most) {
-  if (scene_ == nullptr || !standIn_) return;
+  if (scene_ == nullptr || !standIn_ || most == 0) return;
+  if (made_.size() == plan_.size()) {
+    // The grid in a frame of its own, after the last piece's.
+    if (gridMade_) return;
+    gridMade_ = true;
+    Field::PlanRoadGrid(engine::TemplateRef<Field>(level_), grid_);
+    for (std::size_t i = 0; i < plan_.size(); ++i)
+      if (plan_[i].inGrid)
+        if (auto cell = grid_.find(plan_[i].cell); cell != grid_.end()) cell->second = made_[i];
+    return;
+  }
   const std::size_t end = std::min(plan_.size(), made_.size() + most);
   while (made_.size() < end) {
     const RoadPiece& piece = plan_[made_.size()];
@@ -39,7 +49,14 @@ void RoadPieces::LayMore(std::size_t most) {
   }
 }
 
-engine::SceneObject* RoadPieces::Take(const engine::Template* source, engine::Vec3 at) {
+RoadGrid RoadPieces::TakeGrid() {
+  gridTaken_ = gridMade_ && !grid_.empty();
+  return std::move(grid_);
+}
+
+engine::SceneObject* RoadPieces::Take(const engine::Template* source, engine::Vec3 at, engine::Vec2 cell,
+                                      bool* inGrid) {
+  if (inGrid != nullptr) *inGrid = false;
   const std::size_t end = std::min(made_.size(), next_ + kLookAhead);
   for (std::size_t i = next_; i < end; ++i) {
     if (plan_[i].source != source || plan_[i].at != at) continue;
@@ -48,6 +65,7 @@ engine::SceneObject* RoadPieces::Take(const engine::Template* source, engine::Ve
     DestroyMade(next_, i);
     next_ = i + 1;
     ++taken_;
+    if (inGrid != nullptr) *inGrid = gridTaken_ && plan_[i].inGrid && plan_[i].cell == cell;
     return piece;
   }
   return nullptr;
@@ -64,6 +82,9 @@ void RoadPieces::Clear() {
   level_ = nullptr;
   standIn_.reset();
   plan_.clear();
+  grid_ = RoadGrid();
+  gridMade_ = false;
+  gridTaken_ = false;
   made_.clear();
   next_ = 0;
   taken_ = 0;

@@ -36,7 +36,8 @@ class BuiltRoad {
     if (ahead > 0) {
       pieces_.Begin(world_.GetScene(), level);
       pieces_.LayMore(ahead);
-      world_.Step();  // made, asleep: nothing wakes, nothing is filed to be drawn
+      if (ahead == kAll) pieces_.LayMore(ahead);  // with every piece made, the road grid
+      world_.Step();                              // made, asleep: nothing wakes, nothing is filed to be drawn
       EXPECT_EQ(world_.GetScene().FindObjectsOfType<engine::MeshRenderer>().size(), 0u);
     }
     const std::size_t filedBefore = engine::RendererGrid::Instance().Size();
@@ -93,6 +94,12 @@ class BuiltRoad {
       }
     return text;
   }
+  // The road grid's cells in the order the map holds them (its buckets, made ahead or not).
+  std::vector<engine::Vec2> GridOrder() const {
+    std::vector<engine::Vec2> cells;
+    for (const auto& [cell, object] : field_->Road()) cells.push_back(cell);
+    return cells;
+  }
 
   Field& Built() { return *field_; }
   TestWorld& World() { return world_; }
@@ -138,6 +145,7 @@ TEST(RoadPieces, ARoadMadeAheadIsLaidAsOneMadeAtTheBuild) {
     BuiltRoad adopted(c.values, c.ahead, c.placement, c.moved);
     EXPECT_EQ(adopted.Children(), fresh.Children());
     EXPECT_EQ(adopted.Grid(), fresh.Grid());
+    EXPECT_EQ(adopted.GridOrder(), fresh.GridOrder());
     EXPECT_EQ(adopted.Built().HolesTotal(), fresh.Built().HolesTotal());
     EXPECT_EQ(adopted.Filed(), fresh.Filed());
     EXPECT_EQ(adopted.World().GetScene().ObjectCount(), fresh.World().GetScene().ObjectCount());
