@@ -147,7 +147,22 @@ void Scene::DeleteTree(SceneObject& root) {
     for (Transform* child : order[i]->GetTransform().Children()) order.push_back(&child->Object());
 
   root.GetTransform().SetParent(nullptr, false);
-  for (SceneObject* object : order) {
+  // A level's teardown visits thousands of objects made long before, which no cache
+  // holds, each after the other: asked for a few steps ahead (the object, then its list
+  // of components, then the components), they arrive while the ones before are
+  // visited instead of one miss after another. The asks are written out in each walk:
+  // GCC 12 drops a prefetch inside a function it finds has no effects.
+  const std::size_t n = order.size();
+  constexpr std::size_t kObjectAhead = 12, kListAhead = 8, kComponentAhead = 4;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + kObjectAhead < n) {
+      const auto* bytes = reinterpret_cast<const char*>(order[k + kObjectAhead]);
+      for (std::size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(bytes + line);
+    }
+    if (k + kListAhead < n) __builtin_prefetch(order[k + kListAhead]->components_.data());
+    if (k + kComponentAhead < n)
+      for (const auto& component : order[k + kComponentAhead]->components_) __builtin_prefetch(component.get());
+    SceneObject* object = order[k];
     object->beingDestroyed_ = true;
     for (std::size_t i = 0; i < object->components_.size(); ++i) {
       Component& component = *object->components_[i];
@@ -155,8 +170,15 @@ void Scene::DeleteTree(SceneObject& root) {
     }
   }
   // Children are deleted before their parents.
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    SceneObject* object = *it;
+  for (std::size_t k = n; k-- > 0;) {
+    if (k >= kObjectAhead) {
+      const auto* bytes = reinterpret_cast<const char*>(order[k - kObjectAhead]);
+      for (std::size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(bytes + line);
+    }
+    if (k >= kListAhead) __builtin_prefetch(order[k - kListAhead]->components_.data());
+    if (k >= kComponentAhead)
+      for (const auto& component : order[k - kComponentAhead]->components_) __builtin_prefetch(component.get());
+    SceneObject* object = order[k];
     for (const auto& component : object->components_) {
       if (auto* behaviour = component->AsBehaviour()) {
         behaviours_[behaviour->behaviourSlot_] = nullptr;

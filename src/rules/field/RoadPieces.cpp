@@ -21,6 +21,7 @@ void RoadPieces::Begin(engine::Scene& scene, const engine::TemplateRef<Field>& l
   standIn.SetLocalScale(root.scale);
   Field::PlanRoad(level, plan_);
   made_.reserve(plan_.size());
+  where_.reserve(plan_.size());
 }
 
 bool RoadPieces::PlacedFor(const engine::Transform& field) const {
@@ -46,6 +47,7 @@ void RoadPieces::LayMore(std::size_t most) {
   while (made_.size() < end) {
     const RoadPiece& piece = plan_[made_.size()];
     made_.emplace_back(&piece.source->InstantiateAsleep(*scene_, standIn_->GetTransform(), piece.at));
+    where_.push_back(made_.back().Get());
   }
 }
 
@@ -65,6 +67,18 @@ engine::SceneObject* RoadPieces::Take(const engine::Template* source, engine::Ve
     DestroyMade(next_, i);
     next_ = i + 1;
     ++taken_;
+    // The build frame takes thousands of pieces made frames ago, which no cache holds:
+    // asked for a few pieces ahead (the object, then its components), each arrives while
+    // the ones before are adopted instead of one miss after another. Written out here:
+    // GCC 12 drops a prefetch inside a function it finds has no effects.
+    constexpr std::size_t kObjectAhead = 8, kComponentsAhead = 4;
+    if (i + kObjectAhead < where_.size()) {
+      const auto* bytes = reinterpret_cast<const char*>(where_[i + kObjectAhead]);
+      for (std::size_t line = 0; line < sizeof(engine::SceneObject); line += 64) __builtin_prefetch(bytes + line);
+    }
+    if (i + kComponentsAhead < made_.size())
+      if (const engine::SceneObject* ahead = made_[i + kComponentsAhead].Get())
+        for (const auto& component : ahead->Components()) __builtin_prefetch(component.get());
     if (inGrid != nullptr) *inGrid = gridTaken_ && plan_[i].inGrid && plan_[i].cell == cell;
     return piece;
   }
@@ -82,6 +96,7 @@ void RoadPieces::Clear() {
   level_ = nullptr;
   standIn_.reset();
   plan_.clear();
+  where_.clear();
   grid_ = RoadGrid();
   gridMade_ = false;
   gridTaken_ = false;

@@ -88,6 +88,9 @@ class RoadPieces {
   bool gridMade_ = false;
   bool gridTaken_ = false;
   std::vector<engine::Ref<engine::SceneObject>> made_;  // made_[i] is the copy for plan_[i]
-  std::size_t next_ = 0;                                // the first piece neither taken nor skipped
+  // Where each copy's memory is, to ask for it ahead of Take (never read through: a
+  // copy may be gone; a prefetch of memory freed since is harmless).
+  std::vector<const engine::SceneObject*> where_;
+  std::size_t next_ = 0;  // the first piece neither taken nor skipped
   std::size_t taken_ = 0;
 };
