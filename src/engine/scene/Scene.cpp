@@ -141,7 +141,11 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::DeleteTree(SceneObject& root) {
-  std::vector<SceneObject*> order;  // parents before children
+  // Parents before children, in a list that keeps its room from one teardown to the
+  // next (a level's is thousands long); a tree deleted meanwhile gets one of its own.
+  std::vector<SceneObject*> order;
+  order.swap(deleteOrder_);
+  order.clear();
   order.push_back(&root);
   for (std::size_t i = 0; i < order.size(); ++i)
     for (Transform* child : order[i]->GetTransform().Children()) order.push_back(&child->Object());
@@ -197,6 +201,7 @@ void Scene::DeleteTree(SceneObject& root) {
       owned.reset();
     }
   }
+  if (deleteOrder_.capacity() < order.capacity()) deleteOrder_.swap(order);
 }
 
 void Scene::DeleteLate(std::size_t most) {

@@ -130,7 +130,8 @@ class Scene {
   // gone from the scene and their handles empty, their memory freed a few hundred a
   // frame from the next frame on, so a level's teardown is not one frame's work.
   std::vector<std::unique_ptr<SceneObject>> lateDeletes_;
-  std::size_t lateDeleted_ = 0;  // how many of lateDeletes_ are deleted already
+  std::size_t lateDeleted_ = 0;            // how many of lateDeletes_ are deleted already
+  std::vector<SceneObject*> deleteOrder_;  // DeleteTree's list, kept for its room
   std::size_t createdThisFrame_ = 0;
 };
 
