@@ -17,6 +17,9 @@
 // teardown left to delete late); level_change_worst_us, the dearest of all those (worst
 // over the iterations, the others are means);
 // bot_us, what the bot spends deciding each frame's pointer (not part of the frame).
+// With ROADFILL_FRAME_TRACE=FILE set, every run frame of every iteration is written to
+// FILE as CSV (iteration, frame, total and each phase in µs), to see which frames make
+// the p99 and in which phase.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -137,15 +140,17 @@ struct PhaseSums {
   double logic = 0.0;
   double physics = 0.0;
   double phases[kPhaseCount] = {};
-  double worst = 0.0;          // the dearest single frame
-  int worstAt = 0;             // and its place in the phase (0: the phase's first frame)
-  std::vector<double> totals;  // every frame's, for percentiles
+  double worst = 0.0;              // the dearest single frame
+  int worstAt = 0;                 // and its place in the phase (0: the phase's first frame)
+  std::vector<double> totals;      // every frame's, for percentiles
+  std::vector<FrameSplit> splits;  // every frame's phases, for a trace (ROADFILL_FRAME_TRACE)
   void Add(const FrameSplit& f) {
     if (f.Total() > worst) {
       worst = f.Total();
       worstAt = frames;
     }
     totals.push_back(f.Total());
+    splits.push_back(f);
     ++frames;
     logic += f.logic;
     physics += f.physics;
@@ -266,8 +271,23 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   double changeWorst = 0.0, betweenWorst = 0.0, runStartWorst = 0.0;
   constexpr std::size_t kRunStartFrames = 30;
   int iterations = 0;
+  std::ofstream trace;
+  if (const char* path = std::getenv("ROADFILL_FRAME_TRACE")) {
+    trace.open(path);
+    trace << "iteration,frame,total";
+    for (const char* name : kPhaseNames) trace << ',' << name;
+    trace << '\n';
+  }
   for (auto _ : state) {
     last = PlayLevel(level.text, StepTimed);
+    if (trace.is_open()) {
+      for (std::size_t f = 0; f < last.run.splits.size(); ++f) {
+        const FrameSplit& split = last.run.splits[f];
+        trace << iterations << ',' << f << ',' << split.Total();
+        for (const double phase : split.phases) trace << ',' << phase;
+        trace << '\n';
+      }
+    }
     if (!last.error.empty()) {
       state.SkipWithError(last.error.c_str());
       return;

@@ -4,7 +4,6 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
-#include "engine/render/RendererGrid.h"
 
 namespace engine {
 
@@ -54,7 +53,6 @@ void Engine::RunFrame(double dt) {
   });
   Phase(FramePhase::render, [&] {
     if (renderer_ != nullptr) renderer_->Step(clock_.Delta());
-    RendererGrid::Instance().BoundBacklog();  // a drawn frame has settled it already
   });
   Phase(FramePhase::endOfFrame, [&] { scene_.ResumeEndOfFrame(); });
   Phase(FramePhase::destruction, [&] { scene_.FlushDestroyed(); });

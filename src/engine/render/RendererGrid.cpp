@@ -54,13 +54,14 @@ void RendererGrid::Leave(MeshRenderer& renderer) {
 
 void RendererGrid::Refile(MeshRenderer& renderer) {
   const std::uint32_t id = renderer.gridId_;
-  if (id < entries_.size() && entries_[id].renderer == &renderer) moved_.push_back(id);
+  if (id < entries_.size() && entries_[id].renderer == &renderer) moved_.Report(id);
 }
 
 void RendererGrid::Settle() {
   // Re-filing reads the world matrix, which makes the transform report its next move.
-  for (std::size_t i = 0; i < moved_.size(); ++i) {
-    const std::uint32_t id = moved_[i];
+  const std::vector<std::uint32_t>& moved = moved_.Ids();
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    const std::uint32_t id = moved[i];
     if (id >= entries_.size() || entries_[id].renderer == nullptr) continue;  // left since
     Entry& entry = entries_[id];
     const Aabb bounds = entry.renderer->WorldBounds();
@@ -79,7 +80,7 @@ void RendererGrid::Settle() {
     Unfile(id);
     File(id, bounds);
   }
-  moved_.clear();
+  moved_.Clear();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/CellDraws.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/MoveReports.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -50,16 +51,12 @@ class RendererGrid {
   // Something about the renderer changed without a move (its mesh, colour, material,
   // texture offset, whether it is enabled or casts shadows): seen at the next Settle.
   void Refile(MeshRenderer& renderer);
-  // Re-files what moved or changed since the last call.
+  // Re-files what moved or changed since the last call. A game that is not drawn
+  // (headless) never calls it: what moved waits, each renderer listed once however
+  // often it moves, so the list stays within the renderers and costs nothing a frame.
   void Settle();
-  // Settles once the list of moves outgrows the renderers: the frame's end calls it,
-  // so a game that is not drawn (headless) keeps that list bounded, not growing by
-  // every move of every frame.
-  void BoundBacklog() {
-    if (moved_.size() > entries_.size()) Settle();
-  }
-  // Moves reported and not yet re-filed.
-  std::size_t Backlog() const { return moved_.size(); }
+  // Renderers moved or changed and not yet re-filed.
+  std::size_t Backlog() const { return moved_.Size(); }
 
   // Calls visit(CellDraws&) for every cell within reach of `area` (world bounds) and
   // for the large renderers, each built first for `scene` if it is not. Cheaper than
@@ -98,7 +95,7 @@ class RendererGrid {
 
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> free_;
-  std::vector<std::uint32_t> moved_;
+  MoveReports moved_;
   // Cells by key in an open-addressed table (a walk looks up a hundred or more cells,
   // most of them empty ground: a probe into one flat array each). Cells are kept once
   // made, empty or not: a road's cells are the next road's too.

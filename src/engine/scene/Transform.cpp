@@ -25,7 +25,7 @@ void Transform::SetLocalScale(Vec3 scale) {
 void Transform::MarkStale() {
   if (stale_) return;
   stale_ = true;
-  if (moved_ != nullptr) moved_->push_back(watchId_);
+  if (moved_ != nullptr) moved_->Report(watchId_);
   for (Transform* child : children_) child->MarkStale();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Tracked.h"
+#include "engine/scene/MoveReports.h"
 
 namespace engine {
 
@@ -53,16 +54,16 @@ class Transform final : public Tracked {
   void ReleaseDestroyedChildren();
 
   // Someone who files objects by where they stand (the renderer grid) is told, by its
-  // own id pushed into `moved`, each time this transform's world placement may have
+  // own id reported to `moved`, each time this transform's world placement may have
   // changed since it was last read, so it re-files only what moved. nullptr stops it.
-  void WatchMoves(std::vector<std::uint32_t>* moved, std::uint32_t id) {
+  void WatchMoves(MoveReports* moved, std::uint32_t id) {
     moved_ = moved;
     watchId_ = id;
   }
   // Tells the watcher, as a move would, that something else it files by changed: the
   // object was switched on or off, or is being destroyed.
   void ReportChange() const {
-    if (moved_ != nullptr) moved_->push_back(watchId_);
+    if (moved_ != nullptr) moved_->Report(watchId_);
   }
 
  private:
@@ -80,7 +81,7 @@ class Transform final : public Tracked {
   mutable Quat rotation_ = QuatIdentity();
   // Invariant: when a transform is stale, so is every transform below it.
   mutable bool stale_ = true;
-  std::vector<std::uint32_t>* moved_ = nullptr;
+  MoveReports* moved_ = nullptr;
   std::uint32_t watchId_ = 0;
 };
 

@@ -71,22 +71,41 @@ TEST_F(SceneDrawListTest, FindsRenderersWhereverTheyOrTheirParentsMoved) {
   EXPECT_EQ(Seen(), 2u);
 }
 
-// Nothing draws a headless game, so nothing settles the grid's list of moves at a
-// drawn frame: the frame's end must keep it bounded by the renderers, or every move of
-// every frame stays in memory (a long run of trials grew by a third of a MB a level).
+// Nothing draws a headless game, so nothing settles the grid's list of moves: each
+// renderer must be listed once however often it moves and is read, or every move of
+// every frame stays in memory (a long run of trials grew by a third of a MB a level),
+// and settling it costs how often things moved rather than what moved.
 TEST_F(SceneDrawListTest, MovesUndrawnForThousandsOfFramesAreNotHoarded) {
   std::vector<MeshRenderer*> boxes;
   for (int i = 0; i < 10; ++i) boxes.push_back(&Box("box" + std::to_string(i), Vec3(0, 0, 10)));
   for (int frame = 0; frame < 2000; ++frame) {
     for (MeshRenderer* moving : boxes) {
-      moving->GetTransform().SetLocalPosition(Vec3(0, 0, 10 + frame * 0.01f));
-      (void)moving->GetTransform().LocalToWorld();  // read as physics and the rules do
+      // Across cells and back, read between the moves as physics and the rules do.
+      moving->GetTransform().SetLocalPosition(Vec3(0, 0, 10 + (frame % 7) * 9.0f));
+      (void)moving->GetTransform().LocalToWorld();
+      moving->GetTransform().SetLocalPosition(Vec3(frame % 3, 0, 10 + frame * 0.01f));
+      (void)moving->GetTransform().LocalToWorld();
     }
     world.Step();
   }
-  EXPECT_LT(engine::RendererGrid::Instance().Backlog(), 2000u) << "20,000 moves, 10 renderers";
-  // What was settled along the way is still found where it went.
+  EXPECT_LE(engine::RendererGrid::Instance().Backlog(), boxes.size()) << "40,000 moves, 10 renderers";
+  // Each is found where it last went, and only there.
   EXPECT_EQ(Seen(), 10u);
+  for (MeshRenderer* moving : boxes) moving->GetTransform().SetLocalPosition(Vec3(0, 0, -30));  // behind
+  EXPECT_EQ(Seen(), 0u);
+}
+
+// A renderer listed as moved and then destroyed leaves its place in the grid to the
+// next one made, which is drawn once, where it stands.
+TEST_F(SceneDrawListTest, ARendererMadeInTheSlotOfOneThatMovedAndWentIsDrawnOnce) {
+  MeshRenderer& gone = Box("gone", Vec3(0, 0, 10));
+  EXPECT_EQ(Seen(), 1u);
+  gone.GetTransform().SetLocalPosition(Vec3(0, 0, 20));
+  world.GetScene().Destroy(gone.Object());
+  world.Step();
+  Box("made", Vec3(1, 0, 12));
+  EXPECT_EQ(Seen(), 1u);
+  EXPECT_EQ(Seen(), 1u);
 }
 
 TEST_F(SceneDrawListTest, HiddenDestroyedAndOtherLooksAreKeptApart) {
