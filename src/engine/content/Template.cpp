@@ -112,9 +112,13 @@ SceneObject& Template::Instantiate(Scene& scene, Transform& parent, Vec3 at) con
   return *Build(scene, nullptr, &placement);
 }
 
-SceneObject& Template::InstantiateAsleep(Scene& scene, Vec3 at) const {
-  const Placement placement{nullptr, at, true};
-  return *Build(scene, nullptr, &placement);
+SceneObject& Template::InstantiateAsleep(Scene& scene, Transform& standIn, Vec3 at) const {
+  const Placement placement{&standIn, at, true};
+  SceneObject& root = *Build(scene, nullptr, &placement);
+  // Its local placement is the one it will keep under its real parent; the stand-in
+  // loses its last child in constant time.
+  root.GetTransform().SetParent(nullptr, false);
+  return root;
 }
 
 std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
@@ -156,13 +160,9 @@ SceneObject* Template::Build(Scene& scene, std::vector<SceneObject*>* roots, con
       const bool placed = parent == nullptr && placement != nullptr;
       SceneObject& object = scene.CreateObject(prepared.name, placed ? placement->parent : parent);
       Transform& transform = object.GetTransform();
-      if (placed && placement->parent == nullptr) {
-        transform.SetLocalPosition(placement->at);
-        transform.SetLocalRotation(prepared.rotation);
-        transform.SetLocalScale(prepared.scale);
-        if (placement->asleep) object.SetActive(false);
-      } else if (placed) {
+      if (placed) {
         // The same sums as Transform::SetParent keeping the world placement.
+        if (placement->asleep) object.SetActive(false);
         transform.SetLocalScale(prepared.scale / placement->parent->LossyScale());
         transform.SetRotation(prepared.rotation);
         transform.SetPosition(placement->at);

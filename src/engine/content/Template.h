@@ -176,10 +176,13 @@ class Template {
   // before it wakes, so what files itself by place on waking (a renderer) is filed once,
   // where it stays. The road lays thousands of copies so.
   SceneObject& Instantiate(Scene& scene, Transform& parent, Vec3 at) const;
-  // Builds a copy at the root standing at world position `at`, its root switched off
-  // before anything in it wakes: a copy made ahead of its use (nothing in it wakes,
-  // draws or is found until it is adopted and switched on).
-  SceneObject& InstantiateAsleep(Scene& scene, Vec3 at) const;
+  // Builds a copy made ahead of its use: at the root, its root switched off before
+  // anything in it wakes (nothing in it wakes, draws or is found until it is adopted
+  // and switched on), and placed as Instantiate(scene, parent, at) would place it under
+  // a parent standing where `standIn` stands: adopted under such a parent without
+  // keeping its world placement (Transform::SetParent(parent, false)), it stands where
+  // that copy would, to the bit, and its world placement is read only once it is there.
+  SceneObject& InstantiateAsleep(Scene& scene, Transform& standIn, Vec3 at) const;
   // Every root (the scene template has several).
   std::vector<SceneObject*> InstantiateAll(Scene& scene) const;
 
@@ -187,7 +190,7 @@ class Template {
   struct Placement {
     Transform* parent;  // nullptr: at the root
     Vec3 at;
-    bool asleep = false;
+    bool asleep = false;  // switched off, placed under parent, then taken to the root
   };
   // Builds the copy; the roots go to roots when it is given, and stand at `placement`
   // when it is given. Returns the first root.
