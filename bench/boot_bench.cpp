@@ -54,6 +54,15 @@ void BM_MakeTheSounds(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeTheSounds)->Unit(benchmark::kMillisecond);
 
+// One sound at a time (the argument is its GameSound): what making it costs a frame
+// when it is made on demand.
+void BM_MakeOneSound(benchmark::State& state) {
+  const auto sound = static_cast<GameSound>(state.range(0));
+  state.SetLabel(std::string(GameSoundName(sound)));
+  for (auto _ : state) benchmark::DoNotOptimize(SoundRecipes::Make(sound));
+}
+BENCHMARK(BM_MakeOneSound)->DenseRange(0, kGameSoundCount - 1)->Unit(benchmark::kMillisecond);
+
 void BM_GameBoot(benchmark::State& state) {
   engine::Log::SetMinLevel(engine::LogLevel::Error);  // no uuid generator is installed here
   for (auto _ : state) {

@@ -25,6 +25,11 @@ const CHROMIUM_ARGS = [
   ...ANGLE_ARGS, '--disable-background-networking',
   '--disable-component-update', '--disable-default-apps', '--disable-sync', '--no-first-run',
   '--disable-extensions', '--mute-audio',
+  // Chromium lets a site whose audio has played with a gesture before (an earlier
+  // test's page on 127.0.0.1, in another context of the same browser) start its next
+  // AudioContext running at once. A phone's first visit has no such history: every
+  // page here must wait for its own first touch, whatever ran before it.
+  '--disable-features=MediaEngagementBypassAutoplayPolicies',
 ];
 const PHONE = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
 const { LIMITS } = waits;

@@ -39,6 +39,7 @@ bool ContentLibrary::Build() {
   std::map<std::string, std::string> fileOfName;
   bool sawScene = false;
   TemplateBuilder builder(registry_, problems_);
+  builder.ShareUnchangedObjects(share_);
   for (Source& source : sources_) {
     std::string error;
     source.json = ParseJsonText(source.text, error);
@@ -80,8 +81,11 @@ bool ContentLibrary::Build() {
   CheckReferenceCycles();
   CheckAll();
   // Once checked as written: the parts that never move apart become one mesh each.
-  for (auto& [name, t] : templates_) MergeRigidLooks(*t);
+  // A template sharing its base's objects takes the base's merged ones, under its root.
+  for (auto& [name, t] : templates_)
+    if (t->SharedBase() == nullptr) MergeRigidLooks(*t);
   if (scene_) MergeRigidLooks(*scene_);
+  for (auto& [name, t] : templates_) t->RefreshSharedRoot();
 
   // A mistake in a base template reaches every template built from it: say it once.
   for (std::vector<ContentProblem>* list : {&problems_, &warnings_}) {
@@ -95,7 +99,9 @@ bool ContentLibrary::Build() {
 }
 
 void ContentLibrary::Link(Template& owner) {
-  for (PreparedObject& object : owner.MutableObjects()) {
+  // A template sharing its base's objects links its own root: the rest is the base's,
+  // linked there, with the same problems.
+  for (PreparedObject& object : owner.OwnObjects()) {
     for (PreparedComponent& component : object.components) {
       for (PreparedField& field : component.fields) {
         if (field.desc->GetKind() != FieldDesc::Kind::TemplateRef) continue;
@@ -199,8 +205,10 @@ void ContentLibrary::CheckAll() {
   auto keyOf = [](const std::string& object, const std::string& field, const std::string& message) {
     return object + '\n' + field + '\n' + message;
   };
-  auto check = [&](const Template& owner) {
-    for (const PreparedObject& object : owner.Objects()) {
+  // A template sharing its base's objects checks its own root: what the rest says is
+  // said of the same objects in the base, and so left to it.
+  auto check = [&](Template& owner) {
+    for (const PreparedObject& object : owner.OwnObjects()) {
       for (const PreparedComponent& component : object.components) {
         auto add = [&](std::string field, std::string message, bool warning) {
           saidOf[owner.Name()].insert(keyOf(object.path, field, message));

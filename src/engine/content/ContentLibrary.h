@@ -43,6 +43,10 @@ class ContentLibrary {
 
   // Parses, builds, links and checks everything added. True when nothing is wrong.
   bool Build();
+  // A template whose file changes only values of its base's root behaviours (a level)
+  // shares the base's objects but its root; off, it is built whole, for tests that
+  // compare the two (the same templates, problems and warnings). Set before Build.
+  void ShareUnchangedObjects(bool share) { share_ = share; }
 
   const std::vector<ContentProblem>& Problems() const { return problems_; }
   // What loads but is likely a mistake (see ComponentCheck::Warn), once each.
@@ -71,6 +75,7 @@ class ContentLibrary {
   void CheckAll();
 
   const ComponentRegistry& registry_;
+  bool share_ = true;
   std::vector<Source> sources_;
   // Templates that could not be built (unreadable, or built on one that is missing):
   // what names them gets no problem of its own.

@@ -51,6 +51,11 @@ struct TemplateBuilder::Entry {
   std::vector<std::string> bases;
   // Templates in its longest chain of extends, itself included.
   std::size_t chain = 1;
+  // Its file changes only values of its base's root behaviours: it shares the rest of
+  // the base (Template's second constructor), and `root` holds only those changes.
+  Entry* sharesWith = nullptr;
+  // Another file extends it: it is built whole, for them to copy.
+  bool extended = false;
 };
 
 struct TemplateBuilder::Context {
@@ -193,15 +198,61 @@ void TemplateBuilder::BuildAll() {
     if (entry->json != nullptr) entry->bases = ExtendedNames(*entry->json, entry->scene);
   }
   for (auto& entry : entries_)
+    for (const std::string& name : entry->bases)
+      if (Entry* base = FindEntry(name)) base->extended = true;
+  for (auto& entry : entries_)
     if (entry->state == Entry::State::Unbuilt) BuildWithBases(*entry);
   for (auto& entry : entries_) {
-    if (!entry->root || entry->incomplete) continue;
+    if (!entry->root || entry->incomplete || entry->sharesWith != nullptr) continue;
     std::unique_ptr<Template> built = Flatten(*entry);
     if (entry->scene)
       scene_ = std::move(built);
     else
       templates_[entry->name] = std::move(built);
   }
+  // Those that share their base's objects, once every base is flattened.
+  for (auto& entry : entries_) {
+    if (!entry->root || entry->incomplete || entry->sharesWith == nullptr) continue;
+    const auto base = templates_.find(entry->sharesWith->name);
+    if (base == templates_.end() || base->second->Objects().empty()) continue;
+    std::vector<PreparedComponent> changes;
+    for (Node::Component& written : entry->root->components) {
+      PreparedComponent& change = changes.emplace_back();
+      change.type = written.type;
+      for (Node::Field& field : written.fields) change.fields.push_back(std::move(field.field));
+    }
+    templates_[entry->name] = std::make_unique<Template>(entry->name, entry->file, *base->second, std::move(changes));
+  }
+}
+
+bool TemplateBuilder::CanShareBase(const Entry& entry) const {
+  // Only a root that extends a template, with nothing but component values of its own.
+  const Json& json = *entry.json;
+  if (!share_ || entry.scene || entry.extended || !json.is_object()) return false;
+  for (const auto& [key, value] : json.items())
+    if (key != "extends" && key != "comment" && key != "components") return false;
+  const auto extends = json.find("extends");
+  const auto components = json.find("components");
+  if (extends == json.end() || !extends->is_string() || components == json.end() || !components->is_object())
+    return false;
+  const auto found = byName_.find(extends->get<std::string>());
+  const Entry* base = found != byName_.end() && !found->second->scene ? found->second : nullptr;
+  if (base == nullptr || base->state != Entry::State::Built || base->incomplete || !base->root) return false;
+  // Each a behaviour the base's root carries, its fields known and none an object
+  // reference: the load's merge of looks reads neither behaviours' values nor anything
+  // but object references, so the base's merged objects are this template's too.
+  for (const auto& [typeName, fields] : components->items()) {
+    const ComponentType* type = registry_.Find(typeName);
+    if (type == nullptr || !type->IsBehaviour() || !fields.is_object()) return false;
+    const bool onBase = std::any_of(base->root->components.begin(), base->root->components.end(),
+                                    [type](const Node::Component& c) { return c.type == type; });
+    if (!onBase) return false;
+    for (const auto& [fieldName, value] : fields.items()) {
+      const FieldDesc* desc = type->FindField(fieldName);
+      if (desc == nullptr || desc->GetKind() == FieldDesc::Kind::ObjectRef) return false;
+    }
+  }
+  return true;
 }
 
 void TemplateBuilder::BuildEntry(Entry& entry) {
@@ -229,6 +280,15 @@ void TemplateBuilder::BuildEntry(Entry& entry) {
       }
     }
     entry.root = std::move(root);
+  } else if (CanShareBase(entry)) {
+    // The same reading of its values as laying them over a copy of the base, with the
+    // same problems, into a root that holds them alone.
+    entry.sharesWith = byName_.at(json["extends"].get<std::string>());
+    entry.root = std::make_unique<Node>();
+    entry.root->name = entry.name;
+    ApplyComponents(*entry.root, json["components"], context, entry.root.get(), "");
+    entry.state = Entry::State::Built;
+    return;
   } else {
     entry.root = BuildObject(json, context, nullptr, "");
     // A template's root is named after the template unless its file names it.

@@ -38,6 +38,10 @@ class TemplateBuilder {
   void AddTemplate(std::string name, std::string file, const Json* json);
   void AddScene(std::string file, const Json* json);
 
+  // Off: every template is built whole, a level copying its field's every object (the
+  // same templates and problems, only slower; tests compare the two).
+  void ShareUnchangedObjects(bool share) { share_ = share; }
+
   void BuildAll();
   std::map<std::string, std::unique_ptr<Template>, std::less<>> TakeTemplates() { return std::move(templates_); }
   std::unique_ptr<Template> TakeScene() { return std::move(scene_); }
@@ -52,6 +56,9 @@ class TemplateBuilder {
   struct Context;
 
   Entry* FindEntry(const std::string& name);
+  // The entry's file changes nothing but values of behaviours its base's root carries
+  // (a level over its field): it can share the base's built objects but its root.
+  bool CanShareBase(const Entry& entry) const;
   void BuildWithBases(Entry& start);
   void BuildEntry(Entry& entry);
   const Node* RequireBase(const std::string& name, const Context& context, const std::string& path);
@@ -66,6 +73,7 @@ class TemplateBuilder {
 
   const ComponentRegistry& registry_;
   std::vector<ContentProblem>& problems_;
+  bool share_ = true;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<std::string, Entry*> byName_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;

@@ -268,10 +268,12 @@ std::optional<HumanoidFigure::Built> HumanoidFigure::Build(const Transform& spac
   rig.front = glm::normalize(Vec3(toSpace * Vec4(root.Rotation() * Vec3(0, 0, 1), 0.0f)));
 
   // Every level makes the same character in the same pose: the body is made once for
-  // the same bones, front and proportions (all it is made from) and shared while in use.
+  // the same bones, front and proportions (all it is made from) and kept for the next
+  // copy, whose level is built a few frames after the last one let it go (building it
+  // was a fifth of the build frame). One body is kept: another figure replaces it.
   static std::mutex memoMutex;
   static std::string memoKey;
-  static std::weak_ptr<const SkinnedMesh> memoMesh;
+  static std::shared_ptr<const SkinnedMesh> memoMesh;
   std::string key;
   auto add = [&key](const void* data, std::size_t size) { key.append(static_cast<const char*>(data), size); };
   for (const Mat4& pose : mesh->bindPoses) add(&pose, sizeof pose);
@@ -283,11 +285,10 @@ std::optional<HumanoidFigure::Built> HumanoidFigure::Build(const Transform& spac
   add(&proportions.chunky, sizeof proportions.chunky);
   add(&proportions.segments, sizeof proportions.segments);
   const std::lock_guard lock(memoMutex);
-  if (key == memoKey)
-    if (std::shared_ptr<const SkinnedMesh> made = memoMesh.lock()) {
-      built.mesh = std::move(made);
-      return built;
-    }
+  if (key == memoKey && memoMesh != nullptr) {
+    built.mesh = memoMesh;
+    return built;
+  }
 
   const int segments = std::max(proportions.segments, 6);
   const std::vector<Tube> slim = Body(rig, proportions, 0.0f, 0.0f);

@@ -182,6 +182,8 @@ void DropObjects(std::vector<PreparedObject>& objects, const std::vector<bool>& 
 }  // namespace
 
 void MergeRigidLooks(Template& source) {
+  // One sharing its base's objects has them merged with the base (RefreshSharedRoot).
+  if (source.SharedBase() != nullptr) return;
   // The bounds the field reads its cell size from are those of the meshes as written.
   source.KeepWrittenRenderBounds(TemplateRenderBounds(source));
   std::vector<PreparedObject>& objects = source.MutableObjects();

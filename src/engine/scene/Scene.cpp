@@ -14,10 +14,16 @@ Scene::~Scene() { Clear(); }
 // of the copy, not of the scene (the road lays thousands of copies).
 Scene::ConstructionScope::~ConstructionScope() {
   if (--scene_.constructionDepth_ > 0) return;
+  // The list goes back to the scene when it is done with, keeping its room: the road
+  // lays thousands of copies, and a fresh list cost each an allocation or more. An
+  // Awake that builds a copy of its own meanwhile gets a list of its own.
   std::vector<Ref<SceneObject>> pending;
   pending.swap(scene_.pendingWake_);
   for (const Ref<SceneObject>& object : pending)
     if (SceneObject* o = object.Get()) scene_.Wake(*o);
+  pending.clear();
+  if (scene_.pendingWake_.empty() && scene_.pendingWake_.capacity() < pending.capacity())
+    scene_.pendingWake_.swap(pending);
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {

@@ -13,6 +13,11 @@ class Audio {
  public:
   // Every clip is mono float samples in -1..1 at this rate.
   static constexpr int kSampleRate = 44100;
+  // The live outputs (OpenAL on the desktop, Web Audio in the browser) keep this many
+  // voices, the one that started longest ago giving way when all are busy, and play the
+  // mix at this gain for headroom.
+  static constexpr int kLiveVoices = 24;
+  static constexpr float kLiveMasterGain = 0.8f;
 
   virtual ~Audio() = default;
 

@@ -126,6 +126,8 @@ void Field::Init() {
 }
 
 void Field::LayOutRoad() {
+  // Pieces made ahead for a field standing elsewhere would be adopted out of place.
+  if (_laidAhead != nullptr && !_laidAhead->PlacedFor(GetTransform())) _laidAhead = nullptr;
   _holesTotal = 0;
   _extraWeight = 0.0f;
   _holesFilled = 0;
@@ -137,8 +139,9 @@ void Field::LayOutRoad() {
 void Field::BuildStraightRoad() {
   const std::int64_t n = Length;
   const std::int64_t f = forwardShift;
-  _road = RoadGrid();
-  if (n + f + 135 > 0) _road.reserve(static_cast<std::size_t>(n + f + 136) * static_cast<std::size_t>(rowSize));
+  // Made ahead, the grid holds every cell already: laying the road fills them in.
+  _road = _laidAhead != nullptr ? _laidAhead->TakeGrid() : RoadGrid();
+  if (_road.empty()) _road = EmptyRoadGrid();
 
   const auto count = static_cast<int>(_values.size());
   std::int64_t k = 0;  // pattern rows laid so far
@@ -179,12 +182,13 @@ engine::SceneObject* Field::Lay(const engine::TemplateRef<engine::SceneObject>& 
   return source.Instantiate(Object().GetScene(), GetTransform(), at);
 }
 
-engine::SceneObject* Field::LayPiece(const engine::Template* source, Vec3 at) {
+engine::SceneObject* Field::LayPiece(const engine::Template* source, Vec3 at, Vec2 cell, bool* inGrid) {
+  if (inGrid != nullptr) *inGrid = false;
   if (source == nullptr) return nullptr;
   if (_laidAhead != nullptr)
-    if (engine::SceneObject* piece = _laidAhead->Take(source, at)) {
-      // Where a copy made here would stand (the same sums), then awake.
-      piece->GetTransform().SetParent(&GetTransform(), true);
+    if (engine::SceneObject* piece = _laidAhead->Take(source, at, cell, inGrid)) {
+      // Placed for this field when it was made: where a copy made here would stand.
+      piece->GetTransform().SetParent(&GetTransform(), false);
       piece->SetActive(true);
       return piece;
     }
@@ -219,35 +223,65 @@ void Field::ForEachPlannedPiece(Piece piece) const {
   const std::int64_t f = forwardShift;
   const std::int64_t finishRow = n + f + 5;
   auto row = [&](int r) {
-    for (int i = 0; i < rowSize; ++i) piece(RoadBlock.Get(), CellAt(i, r));
-    piece(SideBlock.Get(), KerbAt(false, r));
-    piece(SideBlock.Get(), KerbAt(true, r));
+    for (int i = 0; i < rowSize; ++i) {
+      const Vec2 cell(static_cast<float>(i - rowSize / 2), static_cast<float>(r));
+      piece(RoadBlock.Get(), CellAt(i, r), &cell);
+    }
+    piece(SideBlock.Get(), KerbAt(false, r), nullptr);
+    piece(SideBlock.Get(), KerbAt(true, r), nullptr);
   };
   for (std::int64_t r = -100; r < finishRow; ++r) row(static_cast<int>(r));
   for (std::int64_t r = finishRow + 1; r <= finishRow + 30; ++r) row(static_cast<int>(r));
   for (std::int64_t r = static_cast<std::int64_t>(rewindRow) - 10; r < finishRow + 1 + 20; ++r) {
-    piece(Rail.Get(), RailAt(false, r));
-    piece(Rail.Get(), RailAt(true, r));
+    piece(Rail.Get(), RailAt(false, r), nullptr);
+    piece(Rail.Get(), RailAt(true, r), nullptr);
   }
 }
 
-void Field::PlanRoad(const engine::TemplateRef<Field>& level, std::vector<RoadPiece>& out) {
-  out.clear();
-  if (!level.IsSet()) return;
-  Field plan;
+Field::RoadGrid Field::EmptyRoadGrid() const {
+  RoadGrid grid;
+  const std::int64_t n = Length;
+  const std::int64_t f = forwardShift;
+  if (n + f + 135 > 0) grid.reserve(static_cast<std::size_t>(n + f + 136) * static_cast<std::size_t>(rowSize));
+  return grid;
+}
+
+bool Field::ReadPlan(const engine::TemplateRef<Field>& level, Field& plan) {
+  if (!level.IsSet()) return false;
   if (const auto* v = level.FieldValue<engine::TemplateRef<::RoadBlock>>("RoadBlock")) plan.RoadBlock = *v;
   if (const auto* v = level.FieldValue<engine::TemplateRef<engine::SceneObject>>("SideBlock")) plan.SideBlock = *v;
   if (const auto* v = level.FieldValue<engine::TemplateRef<engine::SceneObject>>("Rail")) plan.Rail = *v;
   if (const auto* v = level.FieldValue<std::int32_t>("Length")) plan.Length = *v;
   if (const auto* v = level.FieldValue<std::int32_t>("rewindRow")) plan.rewindRow = *v;
-  if (!plan.RoadBlock.IsSet() || !plan.SideBlock.IsSet() || !plan.Rail.IsSet()) return;
+  if (!plan.RoadBlock.IsSet() || !plan.SideBlock.IsSet() || !plan.Rail.IsSet()) return false;
   // The loader refuses these past their bounds; a plan never outgrows what it checks.
-  if (plan.Length < 0 || plan.Length > kMaxLength || plan.rewindRow < kMinRewindRow) return;
+  if (plan.Length < 0 || plan.Length > kMaxLength || plan.rewindRow < kMinRewindRow) return false;
   // Copies made ahead stand switched on from the start only if their roots are.
   for (const engine::Template* piece : {plan.RoadBlock.Get(), plan.SideBlock.Get(), plan.Rail.Get()})
-    if (piece->Objects().empty() || !piece->Objects().front().active) return;
+    if (piece->Objects().empty() || !piece->Objects().front().active) return false;
   plan._blockBounds = engine::TemplateRenderBounds(*plan.RoadBlock.Get()).value_or(engine::Aabb{});
-  plan.ForEachPlannedPiece([&out](const engine::Template* source, Vec3 at) { out.push_back({source, at}); });
+  return true;
+}
+
+void Field::PlanRoad(const engine::TemplateRef<Field>& level, std::vector<RoadPiece>& out) {
+  out.clear();
+  Field plan;
+  if (!ReadPlan(level, plan)) return;
+  plan.ForEachPlannedPiece([&out](const engine::Template* source, Vec3 at, const Vec2* cell) {
+    out.push_back({source, at, cell != nullptr, cell != nullptr ? *cell : Vec2(0.0f)});
+  });
+}
+
+void Field::PlanRoadGrid(const engine::TemplateRef<Field>& level, RoadGrid& out) {
+  out = RoadGrid();
+  Field plan;
+  if (!ReadPlan(level, plan)) return;
+  out = plan.EmptyRoadGrid();
+  // BuildStraightRoad's rows, the finish's among them, each cell in column order.
+  const std::int64_t finishRow = static_cast<std::int64_t>(plan.Length) + plan.forwardShift + 5;
+  for (std::int64_t r = -100; r <= finishRow + 30; ++r)
+    for (int i = 0; i < plan.rowSize; ++i)
+      out.emplace(Vec2(static_cast<float>(i - plan.rowSize / 2), static_cast<float>(r)), nullptr);
 }
 
 void Field::BuildRow(int nRow, int val) {
@@ -261,9 +295,10 @@ void Field::BuildRow(int nRow, int val) {
       engine::Log::Info([&] { return "Hole @ " + std::to_string(nRow); });
       continue;
     }
-    engine::SceneObject* block = LayPiece(RoadBlock.Get(), CellAt(i, nRow));
+    bool inGrid = false;
+    engine::SceneObject* block = LayPiece(RoadBlock.Get(), CellAt(i, nRow), cell, &inGrid);
     if (block == nullptr) continue;
-    _road[cell] = block;
+    if (!inGrid) _road[cell] = block;
   }
   LayPiece(SideBlock.Get(), KerbAt(false, nRow));
   LayPiece(SideBlock.Get(), KerbAt(true, nRow));

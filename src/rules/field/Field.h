@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "rules/field/GridPositionHash.h"
 #include "rules/field/RoadBlock.h"
+#include "rules/field/RoadGrid.h"
 #include "rules/field/RoadPieces.h"
 #include "rules/field/Worksite.h"
 
@@ -34,7 +33,7 @@ class Machine;
 class Field final : public Worksite {
  public:
   enum class MyState : std::int32_t { idle = 0, go = 1, finishCrossed = 2, rewind = 3, carsGo = 4, levelComplete = 5 };
-  using RoadGrid = std::unordered_map<engine::Vec2, engine::Ref<engine::SceneObject>, GridPositionHash>;
+  using RoadGrid = ::RoadGrid;
   // The outcome, told to whoever built the field: won (with the cars scored) or lost.
   using Won = engine::Callback<int>;
   using Lost = engine::Callback<>;
@@ -114,6 +113,10 @@ class Field final : public Worksite {
   // Init makes them, with every cell solid (which are holes is known only as it is
   // laid); the finish is not among them. What RoadPieces makes ahead.
   static void PlanRoad(const engine::TemplateRef<Field>& level, std::vector<RoadPiece>& out);
+  // The road grid of `level` before its road is laid: every cell it will hold, each
+  // empty, entered as Init enters them (so the same map, bucket for bucket). Empty when
+  // PlanRoad plans nothing. What RoadPieces makes ahead for Init to fill in.
+  static void PlanRoadGrid(const engine::TemplateRef<Field>& level, RoadGrid& out);
 
   // Fields in the order the level editor lists them; the public ones are read by the
   // run, the dropper and the level chain.
@@ -182,13 +185,21 @@ class Field final : public Worksite {
   // Instantiates a template and places it at world position `at` under the field.
   engine::SceneObject* Lay(const engine::TemplateRef<engine::SceneObject>& source, engine::Vec3 at);
   // Lay for the road's pieces: the copy laid ahead for this place when there is one.
-  engine::SceneObject* LayPiece(const engine::Template* source, engine::Vec3 at);
+  // For a road block, `cell` is its cell, and `inGrid` is told whether the road grid
+  // made ahead holds it there already.
+  engine::SceneObject* LayPiece(const engine::Template* source, engine::Vec3 at, engine::Vec2 cell = {},
+                                bool* inGrid = nullptr);
   // Where the road's pieces stand: cell i of row r, the kerb left or right of row r,
   // the rail left or right at row r (one place for the build and its plan).
   engine::Vec3 CellAt(int i, int row) const;
   engine::Vec3 KerbAt(bool right, int row) const;
   engine::Vec3 RailAt(bool right, std::int64_t row) const;
-  // Calls piece(source, at) for every piece of the road, every cell solid.
+  // Calls piece(source, at, cell) for every piece of the road, every cell solid; cell is
+  // the road block's cell, nullptr for the other pieces.
   template <class Piece>
   void ForEachPlannedPiece(Piece piece) const;
+  // An empty road grid with room for the road of the designed Length.
+  RoadGrid EmptyRoadGrid() const;
+  // The template's values a plan of its road reads; false when there is no road to plan.
+  static bool ReadPlan(const engine::TemplateRef<Field>& level, Field& plan);
 };

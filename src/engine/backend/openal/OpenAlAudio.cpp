@@ -10,23 +10,6 @@
 #include "engine/audio/Voice.h"
 #include "engine/core/Log.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-
-// Emscripten's OpenAL keeps its Web Audio contexts in AL.contexts; a context made
-// before the first gesture starts suspended.
-// (JavaScript: the formatter must leave it alone)
-// clang-format off
-EM_JS(void, roadfill_resume_audio_contexts, (), {
-  if (typeof AL === 'undefined' || !AL.contexts) return;
-  for (var id in AL.contexts) {
-    var ctx = AL.contexts[id];
-    if (ctx && ctx.audioCtx && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume();
-  }
-});
-// clang-format on
-#endif
-
 #if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
 #endif
@@ -192,12 +175,6 @@ void OpenAlAudio::SetPaused(bool paused) {
     pausedSources_.clear();
   }
   CheckError("pausing the sound");
-}
-
-void OpenAlAudio::Unlock() {
-#ifdef __EMSCRIPTEN__
-  roadfill_resume_audio_contexts();
-#endif
 }
 
 void OpenAlAudio::ApplyListenerGain() { alListenerf(AL_GAIN, muted_ ? 0.0f : kMasterGain); }

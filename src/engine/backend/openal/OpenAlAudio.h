@@ -10,21 +10,18 @@
 
 namespace engine {
 
-// The live sound output on OpenAL: OpenAL Soft on the desktop, emscripten's OpenAL
-// (Web Audio) in the browser, the same code on both. Each registered clip becomes one
+// The desktop's live sound output, on OpenAL Soft (the browser has its own on Web
+// Audio, engine/backend/web/WebAudio). Each registered clip becomes one
 // buffer; a small pool of sources plays them, the oldest voice giving way when all are
 // busy. Mixing headroom: the listener plays at kMasterGain and, where the library
 // offers it (OpenAL Soft), its output limiter is on.
 //
 // Where no device opens (a server, a machine without sound) it logs one warning and
 // carries on silent: every call still works and does nothing.
-//
-// The web shell calls Unlock() from inside its first touch (or click) handler: mobile
-// browsers keep audio suspended until a user gesture asks for it.
 class OpenAlAudio final : public Audio {
  public:
-  static constexpr int kVoices = 24;
-  static constexpr float kMasterGain = 0.8f;
+  static constexpr int kVoices = kLiveVoices;
+  static constexpr float kMasterGain = kLiveMasterGain;
 
   // deviceName: nullptr for the system's default output.
   explicit OpenAlAudio(const char* deviceName = nullptr);
@@ -43,8 +40,6 @@ class OpenAlAudio final : public Audio {
 
   // Holds the voices that play and lets them go on afterwards.
   void SetPaused(bool paused) override;
-  // Resumes the browser's audio context from inside a user gesture; nothing natively.
-  void Unlock();
 
  private:
   // A free source, or the one that started longest ago; 0 when there are none.

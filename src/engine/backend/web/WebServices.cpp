@@ -8,6 +8,7 @@ WebServices::WebServices()
                   .analytics = &analytics_,
                   .social = &social_,
                   .vibration = &haptics_,
+                  .audio = &audio_,
                   .store = &store_}) {}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/web/WebAudio.h"
 #include "engine/backend/web/WebSettingsStore.h"
 #include "engine/backend/web/WebStorePage.h"
 #include "engine/backend/web/WebUuidGenerator.h"
@@ -12,9 +13,10 @@
 namespace engine {
 
 // The services of the game in a browser, installed for this object's lifetime:
-// settings in localStorage, ids from crypto.getRandomValues, navigator.vibrate, the
-// recording analytics and social services (to the console only: the page sends
-// nothing anywhere), and the store page of the playable ad (WebStorePage).
+// settings in localStorage, ids from crypto.getRandomValues, navigator.vibrate, sound
+// through Web Audio (WebAudio), the recording analytics and social services (to the
+// console only: the page sends nothing anywhere), and the store page of the playable
+// ad (WebStorePage).
 //
 // Make it before the engine and let it go after, so the scene never outlives it.
 class WebServices {
@@ -27,6 +29,7 @@ class WebServices {
   WebSettingsStore settings_;
   WebUuidGenerator uuid_;
   WebVibration haptics_;
+  WebAudio audio_;
   WebStorePage store_;
   ServiceEventLog events_;
   RecordingAnalyticsSdk analytics_{events_};

@@ -39,7 +39,6 @@ void UseEverything(engine::OpenAlAudio& audio) {
   EXPECT_TRUE(audio.Muted());
   audio.Play("tone", 1.0f, 1.0f);
   audio.SetMuted(false);
-  audio.Unlock();
 }
 
 TEST(OpenAlAudioTest, WithoutADeviceWarnsOnceAndPlaysSilently) {
