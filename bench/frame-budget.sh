@@ -159,7 +159,8 @@ names = sorted({n for n, _ in frame})
 for n in names:
     short = n.split("/")[1] if "/" in n else n
     for key, goal in [("logic_us", ""), ("physics_us", ""), ("frame_us", "≤ 10 (logic + physics)"),
-                      ("p99_frame_us", "≤ 60"), ("build_frame_us", "≤ 1,000"), ("teardown_frame_us", "≤ 1,000")]:
+                      ("p99_frame_us", "≤ 60"), ("p99_steady_frame_us", "≤ 60"),
+                      ("build_frame_us", "≤ 1,000"), ("teardown_frame_us", "≤ 1,000")]:
         if (n, key) in frame:
             row(f"{key.replace('_us', '')} µs/frame, {short} (bot, headless, mean)", goal, frame[(n, key)])
 render = counters("render", "BM_")

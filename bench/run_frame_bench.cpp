@@ -10,7 +10,9 @@
 //
 // Counters of BM_FrameOnLongestLevel, in µs per frame over the run (the field's first
 // frame to the finish): logic_us, physics_us, frame_us (their sum), p50_frame_us, p99_frame_us and
-// worst_frame_us; end_* over the frames from the finish to the end screen's tap;
+// worst_frame_us; p99_steady_frame_us, the p99 of each frame's median over the
+// iterations (the game's own slow frames, without the ones this machine's load made);
+// end_* over the frames from the finish to the end screen's tap;
 // build_frame_us and teardown_frame_us, the frames that build and destroy the field;
 // between_frames_worst_us, the dearest frame after the level before's teardown until the
 // build; run_start_worst_us, the dearest of the run's first 30 frames (they free what the
@@ -161,6 +163,25 @@ struct PhaseSums {
   double Mean() const { return MeanLogic() + MeanPhysics(); }
 };
 
+// The 99th percentile of each frame's median over the plays (every play is the same
+// run): a frame slow in most plays is the game's own, one slow in a single play is
+// this machine's scheduler taking the core, which the plain p99 counts alike.
+double SteadyP99(const std::vector<std::vector<double>>& plays) {
+  if (plays.empty()) return 0.0;
+  std::size_t frames = plays.front().size();
+  for (const std::vector<double>& play : plays) frames = std::min(frames, play.size());
+  if (frames == 0) return 0.0;
+  std::vector<double> medians, one;
+  for (std::size_t f = 0; f < frames; ++f) {
+    one.clear();
+    for (const std::vector<double>& play : plays) one.push_back(play[f]);
+    std::nth_element(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(one.size() / 2), one.end());
+    medians.push_back(one[one.size() / 2]);
+  }
+  std::sort(medians.begin(), medians.end());
+  return medians[medians.size() * 99 / 100];
+}
+
 // One play of a level: the frame that builds the field, the run (from the field's first
 // frame to the finish, the start prompt included), the end (from the finish to the end
 // screen's tap) and the frame that tears the field down.
@@ -278,8 +299,10 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
     for (const char* name : kPhaseNames) trace << ',' << name;
     trace << '\n';
   }
+  std::vector<std::vector<double>> plays;  // each iteration's run frames, for the steady p99
   for (auto _ : state) {
     last = PlayLevel(level.text, StepTimed);
+    plays.push_back(last.run.totals);
     if (trace.is_open()) {
       for (std::size_t f = 0; f < last.run.splits.size(); ++f) {
         const FrameSplit& split = last.run.splits[f];
@@ -331,6 +354,7 @@ void BM_FrameOnLongestLevel(benchmark::State& state, const ShippedLevel& level) 
   // The median frame: on a shared machine the mean carries every frame the scheduler
   // took the core from; the median does not, so it compares builds more steadily.
   state.counters["p50_frame_us"] = run.totals.empty() ? 0.0 : run.totals[run.totals.size() / 2];
+  state.counters["p99_steady_frame_us"] = SteadyP99(plays);
   state.counters["worst_frame_us"] = run.worst;
   state.counters["worst_frame_at"] = run.worstAt;
   state.counters["end_logic_us"] = end.MeanLogic();

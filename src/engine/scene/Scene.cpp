@@ -134,9 +134,7 @@ void Scene::FlushDestroyed() {
     for (Ref<SceneObject>& root : roots)
       if (SceneObject* object = root.Get()) DeleteTree(*object);
   }
-  // Squeezing walks every live object: only once the dead are as many as the living,
-  // so a frame that destroys one food in a long level costs that food, not the level.
-  if (deadObjectSlots_ * 2 > objects_.size() || deadBehaviourSlots_ * 2 > behaviours_.size()) Compact();
+  Compact(kSqueezeMovesPerFrame);
   routines_.DropDeadOwners();
 }
 
@@ -213,23 +211,17 @@ void Scene::DeleteLate(std::size_t most) {
   }
 }
 
-void Scene::Compact() {
-  std::size_t kept = 0;
-  for (auto& object : objects_) {
-    if (!object) continue;
-    object->slot_ = kept;
-    objects_[kept++] = std::move(object);
-  }
-  objects_.resize(kept);
-  kept = 0;
-  for (Behaviour* behaviour : behaviours_) {
-    if (behaviour == nullptr) continue;
-    behaviour->behaviourSlot_ = kept;
-    behaviours_[kept++] = behaviour;
-  }
-  behaviours_.resize(kept);
-  deadObjectSlots_ = 0;
-  deadBehaviourSlots_ = 0;
+// Squeezing moves every live object after the first dead one: started only once the
+// dead are as many as the living, so a frame that destroys one food in a long level
+// costs that food, not the level, and then done a few hundred a frame.
+void Scene::Compact(std::size_t moves) {
+  if (!objectSqueeze_.Running() && deadObjectSlots_ * 2 > objects_.size()) objectSqueeze_.Start();
+  if (!behaviourSqueeze_.Running() && deadBehaviourSlots_ * 2 > behaviours_.size()) behaviourSqueeze_.Start();
+  const std::size_t visits = std::max(moves, kSqueezeVisitsPerFrame);
+  objectSqueeze_.Step(objects_, deadObjectSlots_, moves, visits,
+                      [](SceneObject& object, std::size_t slot) { object.slot_ = slot; });
+  behaviourSqueeze_.Step(behaviours_, deadBehaviourSlots_, moves, visits,
+                         [](Behaviour& behaviour, std::size_t slot) { behaviour.behaviourSlot_ = slot; });
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -246,6 +238,7 @@ void Scene::Clear() {
     if (object && object->GetTransform().Parent() == nullptr) Destroy(*object);
   FlushDestroyed();
   DeleteLate(lateDeletes_.size());
+  Compact(objects_.size() + behaviours_.size());
   routines_.Clear();
 }
 

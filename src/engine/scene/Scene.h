@@ -10,6 +10,7 @@
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SleepList.h"
+#include "engine/scene/SlotSqueeze.h"
 
 namespace engine {
 
@@ -110,7 +111,11 @@ class Scene {
   void DeleteTree(SceneObject& root);
   // Deletes up to `most` of the objects left to delete late, oldest first.
   void DeleteLate(std::size_t most);
-  void Compact();
+  // Squeezes the emptied slots out of the lists of objects and behaviours, at most
+  // `moves` items moved in each: kSqueezeMovesPerFrame at a frame's end.
+  void Compact(std::size_t moves);
+  static constexpr std::size_t kSqueezeMovesPerFrame = 256;
+  static constexpr std::size_t kSqueezeVisitsPerFrame = 4096;
 
   FrameClock& clock_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -126,6 +131,7 @@ class Scene {
   // Slots of destroyed objects and behaviours not yet squeezed out of their lists.
   std::size_t deadObjectSlots_ = 0;
   std::size_t deadBehaviourSlots_ = 0;
+  SlotSqueeze objectSqueeze_, behaviourSqueeze_;
   // Destroyed objects whose components all delete quietly, children before parents:
   // gone from the scene and their handles empty, their memory freed a few hundred a
   // frame from the next frame on, so a level's teardown is not one frame's work.

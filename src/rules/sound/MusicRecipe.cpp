@@ -17,6 +17,44 @@ constexpr float kBeat = 0.5f;  // 120 beats a minute, four a bar
 
 float Hz(int midiNote) { return 440.0f * std::exp2(static_cast<float>(midiNote - 69) / 12.0f); }
 
+// The loop plays the same notes again and again (a kick eight times, each bar's
+// arpeggio its four notes twice, the hi-hat's four bursts every bar): each is worked
+// out once and added wherever it plays, which gives the same samples as working it out
+// each time (a note's samples do not depend on when it starts) for half the work.
+class Score {
+ public:
+  explicit Score(std::vector<float>& clip) : clip_(clip) {}
+
+  void Add(const Tone& tone) { Synth::AddAt(clip_, tone.start, Samples(tones_, tone)); }
+  void Add(const Noise& noise) { Synth::AddAt(clip_, noise.start, Samples(noises_, noise)); }
+
+ private:
+  template <class Note>
+  struct Made {
+    Note note;
+    std::vector<float> samples;
+  };
+
+  static bool Same(const Tone& a, const Tone& b) {
+    return a.seconds == b.seconds && a.hz == b.hz && a.hzEnd == b.hzEnd && a.gain == b.gain && a.attack == b.attack &&
+           a.decay == b.decay && a.wave == b.wave && a.vibratoHz == b.vibratoHz && a.vibratoDepth == b.vibratoDepth;
+  }
+  static bool Same(const Noise& a, const Noise& b) {
+    return a.seconds == b.seconds && a.gain == b.gain && a.cutoffHz == b.cutoffHz && a.cutoffEndHz == b.cutoffEndHz &&
+           a.attack == b.attack && a.decay == b.decay && a.seed == b.seed;
+  }
+  template <class Note>
+  static const std::vector<float>& Samples(std::vector<Made<Note>>& made, const Note& note) {
+    for (const Made<Note>& m : made)
+      if (Same(m.note, note)) return m.samples;
+    return made.push_back({note, Synth::Render(note)}), made.back().samples;
+  }
+
+  std::vector<float>& clip_;
+  std::vector<Made<Tone>> tones_;
+  std::vector<Made<Noise>> noises_;
+};
+
 struct Chord {
   int root;  // the MIDI note of the chord's root in the third octave
   bool minor;
@@ -24,58 +62,58 @@ struct Chord {
 constexpr std::array<Chord, 4> kBars = {{{48, false}, {45, true}, {41, false}, {43, false}}};
 
 // A soft kick on beats one and three: a sine falling from 110 to 45 Hz.
-void Kick(std::vector<float>& clip, float at) {
-  Synth::Add(clip, Tone{.start = at, .seconds = 0.18f, .hz = 110.0f, .hzEnd = 45.0f, .gain = 0.55f, .decay = 0.06f});
+void Kick(Score& clip, float at) {
+  clip.Add(Tone{.start = at, .seconds = 0.18f, .hz = 110.0f, .hzEnd = 45.0f, .gain = 0.55f, .decay = 0.06f});
 }
 
 // The bass: the root on the beat, bouncing up an octave on the and of two and four.
-void Bass(std::vector<float>& clip, float bar, int root) {
+void Bass(Score& clip, float bar, int root) {
   for (const auto& [beat, octave] : {std::pair{0.0f, 0}, std::pair{1.5f, 12}, std::pair{2.0f, 0}, std::pair{3.5f, 12}})
-    Synth::Add(clip, Tone{.start = bar + beat * kBeat,
-                          .seconds = 0.4f,
-                          .hz = Hz(root - 12 + octave),
-                          .gain = 0.5f,
-                          .attack = 0.006f,
-                          .decay = 0.18f,
-                          .wave = Wave::triangle});
+    clip.Add(Tone{.start = bar + beat * kBeat,
+                  .seconds = 0.4f,
+                  .hz = Hz(root - 12 + octave),
+                  .gain = 0.5f,
+                  .attack = 0.006f,
+                  .decay = 0.18f,
+                  .wave = Wave::triangle});
 }
 
 // A plucked arpeggio in eighths over the chord, an octave above the root.
-void Arpeggio(std::vector<float>& clip, float bar, const Chord& chord) {
+void Arpeggio(Score& clip, float bar, const Chord& chord) {
   const int third = chord.minor ? 3 : 4;
   const std::array<int, 8> pattern = {0, third, 7, 12, 7, third, 7, 12};
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const float at = bar + static_cast<float>(i) * kBeat * 0.5f;
     const float hz = Hz(chord.root + 12 + pattern[i]);
     const float accent = i % 2 == 0 ? 1.0f : 0.75f;
-    Synth::Add(clip,
-               Tone{.start = at, .seconds = 0.3f, .hz = hz, .gain = 0.3f * accent, .attack = 0.003f, .decay = 0.1f});
-    Synth::Add(clip, Tone{.start = at, .seconds = 0.1f, .hz = hz * 2.0f, .gain = 0.08f * accent, .decay = 0.03f});
+    clip.Add(Tone{.start = at, .seconds = 0.3f, .hz = hz, .gain = 0.3f * accent, .attack = 0.003f, .decay = 0.1f});
+    clip.Add(Tone{.start = at, .seconds = 0.1f, .hz = hz * 2.0f, .gain = 0.08f * accent, .decay = 0.03f});
   }
 }
 
 // A light closed hi-hat on every off-beat.
-void HiHat(std::vector<float>& clip, float bar) {
+void HiHat(Score& clip, float bar) {
   for (int beat = 0; beat < 4; ++beat)
-    Synth::Add(clip, Noise{.start = bar + (static_cast<float>(beat) + 0.5f) * kBeat,
-                           .seconds = 0.06f,
-                           .gain = 0.12f,
-                           .cutoffHz = 7000.0f,
-                           .decay = 0.015f,
-                           .seed = static_cast<std::uint32_t>(11 + beat)});
+    clip.Add(Noise{.start = bar + (static_cast<float>(beat) + 0.5f) * kBeat,
+                   .seconds = 0.06f,
+                   .gain = 0.12f,
+                   .cutoffHz = 7000.0f,
+                   .decay = 0.015f,
+                   .seed = static_cast<std::uint32_t>(11 + beat)});
 }
 
 }  // namespace
 
 std::vector<float> MusicRecipe::Make() {
   std::vector<float> clip = Synth::Silence(static_cast<float>(kLoopSeconds));
+  Score score(clip);
   for (std::size_t i = 0; i < kBars.size(); ++i) {
     const float bar = static_cast<float>(i) * 4.0f * kBeat;
-    Kick(clip, bar);
-    Kick(clip, bar + 2.0f * kBeat);
-    Bass(clip, bar, kBars[i].root);
-    Arpeggio(clip, bar, kBars[i]);
-    HiHat(clip, bar);
+    Kick(score, bar);
+    Kick(score, bar + 2.0f * kBeat);
+    Bass(score, bar, kBars[i].root);
+    Arpeggio(score, bar, kBars[i]);
+    HiHat(score, bar);
   }
   Synth::Finish(clip, 0.7f);
   return clip;

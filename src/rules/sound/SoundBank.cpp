@@ -33,9 +33,31 @@ constexpr std::array<int, 15> kScaleSteps = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 1
 
 }  // namespace
 
-void SoundBank::Awake() {
-  RegisterAll(engine::Services::Audio());
-  SoundSettings::ApplySaved();
+namespace {
+
+// Hands the output the clip if it does not have it yet (making it, the first time).
+void Register(engine::Audio& audio, GameSound sound) {
+  if (!audio.Has(GameSoundName(sound))) audio.Register(GameSoundName(sound), SoundBank::Clip(sound));
+}
+
+}  // namespace
+
+void SoundBank::Awake() { SoundSettings::ApplySaved(); }
+
+void SoundBank::Update() {
+  // The first Update is in the first frame: it is drawn before any clip is made.
+  if (!_firstFrameDrawn) {
+    _firstFrameDrawn = true;
+    return;
+  }
+  engine::Audio& audio = engine::Services::Audio();
+  while (_nextToRegister < kGameSoundCount) {
+    const auto sound = static_cast<GameSound>(_nextToRegister++);
+    if (audio.Has(GameSoundName(sound))) continue;
+    Register(audio, sound);
+    return;
+  }
+  SleepUntilWoken();
 }
 
 float SoundBank::Gain(GameSound sound) { return kGains[static_cast<std::size_t>(sound)]; }
@@ -59,12 +81,11 @@ const std::vector<float>& SoundBank::Clip(GameSound sound) {
 }
 
 void SoundBank::RegisterAll(engine::Audio& audio) {
-  for (std::size_t i = 0; i < kGameSoundCount; ++i) {
-    const auto sound = static_cast<GameSound>(i);
-    if (!audio.Has(GameSoundName(sound))) audio.Register(GameSoundName(sound), Clip(sound));
-  }
+  for (std::size_t i = 0; i < kGameSoundCount; ++i) Register(audio, static_cast<GameSound>(i));
 }
 
 void SoundBank::Play(GameSound sound, float pitch, float volume) {
-  engine::Services::Audio().Play(GameSoundName(sound), Gain(sound) * volume, pitch);
+  engine::Audio& audio = engine::Services::Audio();
+  Register(audio, sound);
+  audio.Play(GameSoundName(sound), Gain(sound) * volume, pitch);
 }

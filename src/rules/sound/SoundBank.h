@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -10,10 +11,13 @@ namespace engine {
 class Audio;
 }  // namespace engine
 
-// The game's sounds, made by the game itself at start-up (no sample files): a scene
-// object carries the bank, which on waking synthesises every clip (once per process),
-// hands each to the sound output and applies the saved mute setting. Game code plays
-// a sound at the point of its event with one call: SoundBank::Play(GameSound::tap).
+// The game's sounds, made by the game itself (no sample files): a scene object carries
+// the bank, which on waking applies the saved mute setting. Making the clips takes a
+// phone tens of milliseconds, so none is made before the first frame is drawn: from the
+// second frame on the bank makes one a frame (each once per process) and hands it to
+// the sound output, and a sound asked for before its turn is made there and then. Game
+// code plays a sound at the point of its event with one call:
+// SoundBank::Play(GameSound::tap).
 //
 // Mixing: each sound has its own gain, chosen so the loudest moments (a whole stack
 // landing at once, fifteen fireworks) stay clear of full scale; the output's limiter
@@ -38,4 +42,9 @@ class SoundBank final : public engine::Behaviour {
   static void RegisterAll(engine::Audio& audio);
 
   void Awake() override;
+  void Update() override;
+
+ private:
+  bool _firstFrameDrawn = false;
+  std::size_t _nextToRegister = 0;
 };

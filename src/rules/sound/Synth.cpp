@@ -61,28 +61,27 @@ float Waveform(Synth::Wave wave, float phase) {
 
 std::vector<float> Synth::Silence(float seconds) { return std::vector<float>(SampleAt(seconds), 0.0f); }
 
-void Synth::Add(std::vector<float>& clip, const Tone& tone) {
-  const std::size_t begin = SampleAt(tone.start);
-  const std::size_t count = SampleAt(tone.seconds);
-  Reserve(clip, begin + count);
+std::vector<float> Synth::Render(const Tone& tone) {
+  std::vector<float> samples(SampleAt(tone.seconds), 0.0f);
   const float hzEnd = tone.hzEnd > 0.0f ? tone.hzEnd : tone.hz;
   Exponential hz = Exponential::Glide(tone.hz, hzEnd, static_cast<double>(tone.seconds) * kRate);
   Exponential decay = Exponential::Decay(tone.decay);
   float phase = 0.0f;
-  for (std::size_t i = 0; i < count; ++i, hz.Step(), decay.Step()) {
+  for (std::size_t i = 0; i < samples.size(); ++i, hz.Step(), decay.Step()) {
     const float t = static_cast<float>(i) / kRate;
     float step = hz.Value() / kRate;
     if (tone.vibratoHz > 0.0f) step *= 1.0f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
     phase += step;
     phase -= std::floor(phase);
-    clip[begin + i] += tone.gain * Rise(t, tone.attack) * decay.Value() * Waveform(tone.wave, phase);
+    samples[i] = tone.gain * Rise(t, tone.attack) * decay.Value() * Waveform(tone.wave, phase);
   }
+  return samples;
 }
 
-void Synth::Add(std::vector<float>& clip, const Noise& noise) {
-  const std::size_t begin = SampleAt(noise.start);
-  const std::size_t count = SampleAt(noise.seconds);
-  Reserve(clip, begin + count);
+void Synth::Add(std::vector<float>& clip, const Tone& tone) { AddAt(clip, tone.start, Render(tone)); }
+
+std::vector<float> Synth::Render(const Noise& noise) {
+  std::vector<float> samples(SampleAt(noise.seconds), 0.0f);
   const float cutoffEnd = noise.cutoffEndHz > 0.0f ? noise.cutoffEndHz : noise.cutoffHz;
   const bool glides = cutoffEnd != noise.cutoffHz;
   Exponential cutoff = Exponential::Glide(noise.cutoffHz, cutoffEnd, static_cast<double>(noise.seconds) * kRate);
@@ -91,7 +90,7 @@ void Synth::Add(std::vector<float>& clip, const Noise& noise) {
   float k = 1.0f - std::exp(-kTwoPi * noise.cutoffHz / kRate);
   std::uint32_t state = noise.seed != 0 ? noise.seed : 1;
   float low = 0.0f;
-  for (std::size_t i = 0; i < count; ++i, cutoff.Step(), decay.Step()) {
+  for (std::size_t i = 0; i < samples.size(); ++i, cutoff.Step(), decay.Step()) {
     // xorshift32: cheap, and the same noise on every machine.
     state ^= state << 13;
     state ^= state >> 17;
@@ -100,8 +99,17 @@ void Synth::Add(std::vector<float>& clip, const Noise& noise) {
     const float t = static_cast<float>(i) / kRate;
     if (glides) k = 1.0f - std::exp(-kTwoPi * cutoff.Value() / kRate);
     low += k * (white - low);
-    clip[begin + i] += noise.gain * Rise(t, noise.attack) * decay.Value() * low;
+    samples[i] = noise.gain * Rise(t, noise.attack) * decay.Value() * low;
   }
+  return samples;
+}
+
+void Synth::Add(std::vector<float>& clip, const Noise& noise) { AddAt(clip, noise.start, Render(noise)); }
+
+void Synth::AddAt(std::vector<float>& clip, float start, std::span<const float> samples) {
+  const std::size_t begin = SampleAt(start);
+  Reserve(clip, begin + samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) clip[begin + i] += samples[i];
 }
 
 void Synth::Finish(std::vector<float>& clip, float peak) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The few instruments the game's sounds are made of, written into mono clips at
@@ -44,6 +45,12 @@ class Synth {
   // Adds into clip, growing it if the sound runs past its end.
   static void Add(std::vector<float>& clip, const Tone& tone);
   static void Add(std::vector<float>& clip, const Noise& noise);
+  // The same in two steps, for a note played again and again: its samples alone (from
+  // its start; they do not depend on when it starts), then added into clip at the
+  // sample where it starts. Add is exactly the two.
+  static std::vector<float> Render(const Tone& tone);
+  static std::vector<float> Render(const Noise& noise);
+  static void AddAt(std::vector<float>& clip, float start, std::span<const float> samples);
   // Scales the clip so its largest sample is peak, and fades its last few
   // milliseconds out so it never ends in a click.
   static void Finish(std::vector<float>& clip, float peak);

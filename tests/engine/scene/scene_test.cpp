@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestWorld.h"
@@ -222,6 +223,56 @@ TEST(Scene, ObjectsDestroyedWhileOthersAreCreatedKeepSearchesInCreationOrder) {
   std::vector<std::string> names;
   for (Listener* l : world.GetScene().FindObjectsOfType<Listener>()) names.push_back(l->Object().Name());
   EXPECT_EQ(names, (std::vector<std::string>{"l0", "l2", "l4", "l5"}));
+}
+
+// Counts its updates and the pauses it hears.
+class Ticker final : public engine::Behaviour {
+ public:
+  void Update() override { ++updates; }
+  void OnApplicationPause(bool) override { ++pauses; }
+  int updates = 0;
+  int pauses = 0;
+};
+
+// Once most of a long level is gone its lists are squeezed a few hundred slots a
+// frame; meanwhile objects are made and destroyed on both sides of the squeeze, and
+// every search keeps the creation order, every update and pause reaches each
+// behaviour once, and each destroy takes the object it names.
+TEST(Scene, ListsSqueezedOverFramesKeepOrderUpdatesAndDestroys) {
+  TestWorld world;
+  engine::Scene& scene = world.GetScene();
+  const std::size_t others = scene.ObjectCount();  // the world's own
+  std::vector<Ref<Ticker>> alive;
+  int made = 0;
+  auto make = [&] { alive.emplace_back(&world.CreateWith<Ticker>("t" + std::to_string(made++))); };
+  for (int i = 0; i < 3000; ++i) make();
+  world.Step();
+  // The first few stay, most of the rest go: thousands of slots to squeeze.
+  for (std::size_t i = 10; i < alive.size(); ++i)
+    if (i % 5 != 0) scene.Destroy(alive[i]->Object());
+  std::erase_if(alive, [](const Ref<Ticker>& t) { return t->Object().IsBeingDestroyed(); });
+  for (int frame = 0; frame < 40; ++frame) {
+    std::vector<std::pair<int, int>> before;  // updates and pauses
+    for (const Ref<Ticker>& t : alive) before.emplace_back(t->updates, t->pauses);
+    world.Step();
+    world.GetEngine().Pause(true);  // reaches every behaviour through the scene's own list
+    world.GetEngine().Pause(false);
+    for (std::size_t i = 0; i < alive.size(); ++i) {
+      ASSERT_EQ(alive[i]->updates, before[i].first + 1) << "frame " << frame;
+      ASSERT_EQ(alive[i]->pauses, before[i].second + 2) << "frame " << frame;
+    }
+    std::vector<Ticker*> found = scene.FindObjectsOfType<Ticker>();
+    ASSERT_EQ(found.size(), alive.size());
+    for (std::size_t i = 0; i < alive.size(); ++i) ASSERT_EQ(found[i], alive[i].Get()) << "frame " << frame;
+    // One from the front, one from the back (squeezed or not yet), one new.
+    scene.Destroy(alive[1]->Object());
+    scene.Destroy(alive[alive.size() - 2]->Object());
+    alive.erase(alive.end() - 2);
+    alive.erase(alive.begin() + 1);
+    make();
+  }
+  world.Step();
+  EXPECT_EQ(scene.ObjectCount(), others + alive.size());
 }
 
 // A plain component whose destructor touches nothing but itself, counting deletions.

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "RunFixture.h"
 #include "engine/render/Camera.h"
@@ -48,10 +50,33 @@ struct RecordedSound {
   }
 };
 
+// Making the clips would hold up the first frame: the boot makes none, the first frame
+// only what it plays (the music), and from the next frame on the bank hands the output
+// one a frame; a sound asked for before its turn is made when it is asked for.
+TEST(GameFeel, TheSoundsAreMadeAfterTheFirstFrameOrWhenFirstAskedFor) {
+  RecordedSound sound;
+  RunFixture run(run_fixture::kShortRoadWon);
+  const auto registered = [&sound] {
+    std::vector<std::string_view> names;
+    for (std::string_view name : kGameSoundNames)
+      if (sound.audio.Has(name)) names.push_back(name);
+    return names;
+  };
+  EXPECT_TRUE(registered().empty());
+  run.Step();
+  EXPECT_EQ(registered(), std::vector<std::string_view>{GameSoundName(GameSound::music)});
+  SoundBank::Play(GameSound::fallOff);
+  EXPECT_TRUE(sound.audio.Has(GameSoundName(GameSound::fallOff)));
+  EXPECT_EQ(sound.audio.Count(GameSoundName(GameSound::fallOff)), 1);
+  run.Step(2);
+  EXPECT_EQ(registered().size(), 4u) << "one more a frame";
+  run.Step(static_cast<int>(kGameSoundCount));
+  EXPECT_EQ(registered().size(), kGameSoundCount);
+}
+
 TEST(GameFeel, AWonLevelAsksForEachEventsSoundOnce) {
   RecordedSound sound;
   RunFixture run(run_fixture::kShortRoadWon);  // two holes, centre lane
-  for (std::string_view name : kGameSoundNames) EXPECT_TRUE(sound.audio.Has(name)) << name;
   run.WaitForField();
   run.Tap();
   run.RunToFinish();
