@@ -35,13 +35,11 @@ class Score {
     std::vector<float> samples;
   };
 
-  static bool Same(const Tone& a, const Tone& b) {
-    return a.seconds == b.seconds && a.hz == b.hz && a.hzEnd == b.hzEnd && a.gain == b.gain && a.attack == b.attack &&
-           a.decay == b.decay && a.wave == b.wave && a.vibratoHz == b.vibratoHz && a.vibratoDepth == b.vibratoDepth;
-  }
-  static bool Same(const Noise& a, const Noise& b) {
-    return a.seconds == b.seconds && a.gain == b.gain && a.cutoffHz == b.cutoffHz && a.cutoffEndHz == b.cutoffEndHz &&
-           a.attack == b.attack && a.decay == b.decay && a.seed == b.seed;
+  // The same note but for when it starts: every other field shapes its samples.
+  template <class Note>
+  static bool Same(Note a, const Note& b) {
+    a.start = b.start;
+    return a == b;
   }
   template <class Note>
   static const std::vector<float>& Samples(std::vector<Made<Note>>& made, const Note& note) {

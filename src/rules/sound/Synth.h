@@ -25,6 +25,8 @@ class Synth {
     Wave wave = Wave::sine;
     float vibratoHz = 0.0f;
     float vibratoDepth = 0.0f;  // a fraction of the frequency
+
+    bool operator==(const Tone&) const = default;
   };
 
   // Noise through a one-pole low-pass whose cutoff glides from cutoffHz to
@@ -38,6 +40,8 @@ class Synth {
     float attack = 0.001f;
     float decay = 0.05f;
     std::uint32_t seed = 1;
+
+    bool operator==(const Noise&) const = default;
   };
 
   // A silent clip long enough for `seconds`.
